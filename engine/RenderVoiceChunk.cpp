@@ -1,0 +1,116 @@
+#include "RenderVoiceChunk.h"
+
+#include "EnvGen.h"
+#include "Globals.h"
+#include "RenderContext.h"
+#include "RenderFrame.h"
+#include "SoundChannel.h"
+#include "Tone.h"
+
+#include <cmath>
+#include <thread>
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+
+CEnvGen MakeEnvGen(const EnvParams& env, double dRate)
+{
+    return CEnvGen(EnvelopeLength(env.m_dAttack, dRate), EnvelopeLength(env.m_dDecay, dRate), env.m_dSustain,
+                   EnvelopeLength(env.m_dRelease, dRate));
+}
+
+// Periods in samples and depths of the four operators for a note of frequency f Hz. In algorithms 3
+// and 4 Mod3 is a low-frequency oscillator at 4 x ratio Hz whatever the note, and its level is a
+// percentage of Mod1's or Mod2's depth.
+void SetPeriodsAndDepths(RenderContext& ctx, const CTone& tone, double f, double dRate)
+{
+    for (int k = 0; k < 3; ++k)
+        ctx.m_dPeriod[k] = dRate / (f * tone.m_op[k].m_dFreq);
+    ctx.m_dDepth1 = tone.m_op[1].m_dLevel / kTwoPi;
+    ctx.m_dDepth2 = tone.m_op[2].m_dLevel / kTwoPi;
+    if (tone.m_nAlgorithm == 3 || tone.m_nAlgorithm == 4)
+    {
+        ctx.m_dPeriod[3] = dRate / (4.0 * tone.m_op[3].m_dFreq);
+        ctx.m_dDepth3 = tone.m_op[3].m_dLevel / 100.0;
+    }
+    else
+    {
+        ctx.m_dPeriod[3] = dRate / (f * tone.m_op[3].m_dFreq);
+        ctx.m_dDepth3 = tone.m_op[3].m_dLevel / kTwoPi;
+    }
+}
+
+// Waits until the second thread reports its share. If it has left for good without taking the
+// share, every frame has already been rendered here (the share's lower bound never moved), so there
+// is nothing to wait for.
+void WaitForWorker(const RenderContext& ctx)
+{
+    while (!ctx.m_bWorkerDone.load(std::memory_order_acquire))
+    {
+        if (ctx.m_bWorkerGone.load(std::memory_order_acquire) &&
+            !ctx.m_bWorkerDone.load(std::memory_order_acquire))
+            return;
+        std::this_thread::yield();
+    }
+}
+} // namespace
+
+double NoteFrequency(int nOctave, double dPitch, int nKey)
+{
+    return 55.0 * std::pow(2.0, (12 * nOctave + dPitch / 100.0 + nKey - 2) / 12.0);
+}
+
+double EnvelopeLength(double dSetting, double dRate)
+{
+    return dSetting * dSetting * 10.0 * dRate;
+}
+
+int RenderVoiceChunk(int16_t* out, const CTone* tone, CSoundChannel* voice, int frames)
+{
+    RenderContext& ctx = *voice->m_pContext;
+    const double dRate = g_dSampleRate;
+
+    ctx.m_pChannel = voice;
+    ctx.m_nFrames = frames;
+    ctx.m_nWorkerLow.store(frames, std::memory_order_relaxed);
+    ctx.m_nMainHigh.store(-1, std::memory_order_relaxed);
+    ctx.m_pOut = out;
+
+    const double f = NoteFrequency(tone->m_nOctave, tone->m_dPitch, voice->m_nKey);
+    const CEnvGen ampEnv = MakeEnvGen(tone->m_ampEnv, dRate);
+    const CEnvGen modEnv = MakeEnvGen(tone->m_modEnv, dRate);
+
+    // The note's end is fixed once, at the first chunk after the note-off, by the amplitude release.
+    if (voice->m_nReleaseTime != 0 && voice->m_nEndTime == 0)
+        voice->m_nEndTime = voice->m_nReleaseTime + static_cast<int>(std::ceil(ampEnv.m_dRelease));
+
+    ctx.m_pModEnv = &modEnv;
+    ctx.m_pAmpEnv = &ampEnv;
+    ctx.m_pTone = tone;
+    SetPeriodsAndDepths(ctx, *tone, f, dRate);
+    for (int k = 0; k < kOperatorCount; ++k)
+    {
+        CWave* pWave = voice->WaveForOperator(k, tone->m_op[k].m_nWave);
+        pWave->SetParam(tone->m_op[k].m_dDuty);
+        ctx.m_pOpWave[k] = pWave;
+    }
+
+    // Clear the report before offering the share, so a fast second thread cannot report this chunk
+    // done before the report was cleared.
+    ctx.m_bWorkerDone.store(0, std::memory_order_relaxed);
+    ctx.m_bPending.store(1, std::memory_order_release);
+
+    for (int i = 0; i < frames; ++i)
+    {
+        RenderFrame(out + 2 * i, out + 2 * i + 1, &ctx, voice, i);
+        if (i >= ctx.m_nWorkerLow.load(std::memory_order_acquire))
+            break;
+        ctx.m_nMainHigh.store(i, std::memory_order_release);
+    }
+    if (voice->m_bDualThread)
+        WaitForWorker(ctx);
+
+    voice->m_nSampleTime += frames;
+    return frames;
+}
