@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SoundDevice.h"
+#include "Sync.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+struct RenderContext;
+
+// The block shared by the voice streaming thread and the second oscillator thread. The owner fills it
+// through StartEngineThreads and empties it through StopEngineThreads (EngineThreads.h).
+struct EngineThreadParams
+{
+    // Makes the device the streaming thread opens; it stands where a window handle would give the
+    // device its owner.
+    SoundDeviceFactory m_deviceFactory;
+    // 0 while running; set to 1 once to end both engine threads.
+    std::atomic<int> m_bStop{0};
+    // Set together with m_bStop, to wake an engine thread that is waiting.
+    std::unique_ptr<CSyncEvent> m_hQuitEvent;
+    // Each engine thread releases it once, by 1, as the last thing it does, on every way out.
+    std::unique_ptr<CSyncSemaphore> m_hExitSemaphore;
+    // Set while the streaming thread is awake and may render; cleared around each of its waits. The
+    // second oscillator thread polls only while it is set.
+    std::unique_ptr<CSyncEvent> m_hRunEvent;
+    // Shared by the two engine threads' render calls; not owned.
+    RenderContext* m_pContext = nullptr;
+
+    // The engine threads themselves, joined by StopEngineThreads after they have signed off.
+    std::thread m_soundThread;
+    std::thread m_oscillatorThread;
+};

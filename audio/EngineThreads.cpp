@@ -1,0 +1,50 @@
+#include "EngineThreads.h"
+
+#include "EngineThreadParams.h"
+#include "Globals.h"
+#include "OscillatorThread.h"
+#include "RenderContext.h"
+#include "SoundThread.h"
+
+namespace
+{
+constexpr int kExitSemaphoreMaximum = 100;
+
+bool TwoThreads()
+{
+    return g_nThreads > 1;
+}
+} // namespace
+
+void StartEngineThreads(EngineThreadParams& params, RenderContext& context, SoundDeviceFactory deviceFactory)
+{
+    params.m_deviceFactory = std::move(deviceFactory);
+    params.m_bStop.store(0, std::memory_order_relaxed);
+    params.m_hQuitEvent = std::make_unique<CSyncEvent>();
+    params.m_hExitSemaphore = std::make_unique<CSyncSemaphore>(kExitSemaphoreMaximum);
+    params.m_hRunEvent = std::make_unique<CSyncEvent>();
+    context.Reset();
+    params.m_pContext = &context;
+
+    params.m_soundThread = std::thread(SoundThreadProc, &params);
+    if (TwoThreads())
+        params.m_oscillatorThread = std::thread(OscillatorThreadProc, &params);
+}
+
+void StopEngineThreads(EngineThreadParams& params)
+{
+    params.m_bStop.store(1, std::memory_order_release);
+    params.m_hQuitEvent->Set();
+    params.m_hExitSemaphore->Wait();
+    if (TwoThreads())
+        params.m_hExitSemaphore->Wait();
+
+    // Both threads have released the semaphore as their last act, so these joins end at once.
+    params.m_soundThread.join();
+    if (params.m_oscillatorThread.joinable())
+        params.m_oscillatorThread.join();
+
+    params.m_hQuitEvent.reset();
+    params.m_hExitSemaphore.reset();
+    params.m_hRunEvent.reset();
+}

@@ -1,0 +1,3 @@
+#include "Underruns.h"
+
+std::atomic<int> g_nUnderruns{0};

@@ -1,0 +1,208 @@
+#include "VoiceBank.h"
+
+#include "KeyQ.h"
+#include "LiveTones.h"
+#include "RenderVoiceChunk.h"
+#include "Underruns.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int kBytesPerFrame = 4;   // left and right 16-bit samples
+constexpr int kUpperToneIndex = 1;  // live tone index of the Upper tone
+constexpr int kUpperOctaveDrop = 2; // the Upper tone sounds this many octaves below its setting
+// Frames the finished release and the silence behind it are given to reach the loudspeaker, in chunks,
+// on top of what the device has already taken but not yet played.
+constexpr int kStopMarginChunks = 3;
+
+// One voice allocation rule: the voices it considers and the value it prefers (greatest wins, ties go
+// to the lowest index).
+struct AllocationRule
+{
+    bool (*m_pConsiders)(const CSoundChannel& voice, int nKey);
+    int (*m_pValue)(const CSoundChannel& voice);
+};
+
+// Tried in order; the first rule that considers any voice decides.
+constexpr AllocationRule kAllocationRules[] = {
+    // The same key restarts its own voice.
+    {[](const CSoundChannel& voice, int nKey) { return voice.m_bActive && voice.m_nKey == nKey; },
+     [](const CSoundChannel&) { return 0; }},
+    // A free voice.
+    {[](const CSoundChannel& voice, int) { return !voice.m_bActive; },
+     [](const CSoundChannel&) { return 0; }},
+    // The voice furthest into its release.
+    {[](const CSoundChannel& voice, int) { return voice.m_bActive && voice.m_bReleased; },
+     [](const CSoundChannel& voice) { return voice.m_nSampleTime - voice.m_nReleaseTime; }},
+    // The voice that has sounded longest.
+    {[](const CSoundChannel& voice, int) { return voice.m_bActive != 0; },
+     [](const CSoundChannel& voice) { return voice.m_nSampleTime; }},
+};
+} // namespace
+
+CVoiceBank::CVoiceBank(std::vector<std::unique_ptr<CSoundBuffer>> buffers, int nRate, RenderContext* pContext,
+                       int bDualThread)
+    : m_buffers(std::move(buffers)), m_nWritePos(m_buffers.size(), 0), m_nToneIndex(m_buffers.size(), 0),
+      m_nRate(nRate), m_nFirstChunk(nRate / 20), m_nChunk(nRate / 50)
+{
+    m_mix.assign(static_cast<size_t>(m_nFirstChunk + m_nChunk) * 2, 0);
+    m_voices.reserve(m_buffers.size());
+    for (size_t v = 0; v < m_buffers.size(); ++v)
+        m_voices.push_back(std::make_unique<CSoundChannel>(pContext, bDualThread));
+}
+
+void CVoiceBank::HandleEvent(const CKeyQItem& item)
+{
+    if (item.m_bOn)
+        NoteOn(item.m_nKey, item.m_nTone);
+    else
+        NoteOff(item.m_nKey);
+}
+
+int CVoiceBank::ChooseVoice(int nKey) const
+{
+    for (const AllocationRule& rule : kAllocationRules)
+    {
+        int nChoice = -1;
+        int nBest = 0;
+        for (int v = 0; v < VoiceCount(); ++v)
+        {
+            if (!rule.m_pConsiders(*m_voices[v], nKey))
+                continue;
+            const int nValue = rule.m_pValue(*m_voices[v]);
+            if (nChoice < 0 || nValue > nBest)
+            {
+                nChoice = v;
+                nBest = nValue;
+            }
+        }
+        if (nChoice >= 0)
+            return nChoice;
+    }
+    return 0; // unreachable with at least one voice: rule 2 or rule 4 always considers one
+}
+
+void CVoiceBank::CopyTone(int nTone)
+{
+    m_tone = CopyLiveTone(nTone);
+    if (nTone == kUpperToneIndex)
+        m_tone.m_nOctave -= kUpperOctaveDrop;
+}
+
+void CVoiceBank::RenderIntoMix(int v, int nFrames)
+{
+    RenderVoiceChunk(m_mix.data(), &m_tone, m_voices[v].get(), nFrames);
+    std::fill_n(m_mix.begin() + 2 * nFrames, 2 * m_nChunk, int16_t{0});
+}
+
+bool CVoiceBank::WriteMix(int v, int nOffset, int nBytes)
+{
+    void* pPart1 = nullptr;
+    void* pPart2 = nullptr;
+    int nBytes1 = 0;
+    int nBytes2 = 0;
+    if (!m_buffers[v]->Lock(nOffset, nBytes, &pPart1, &nBytes1, &pPart2, &nBytes2))
+        return false;
+    const auto* pMix = reinterpret_cast<const unsigned char*>(m_mix.data());
+    std::memcpy(pPart1, pMix, static_cast<size_t>(nBytes1));
+    if (pPart2)
+        std::memcpy(pPart2, pMix + nBytes1, static_cast<size_t>(nBytes2));
+    m_buffers[v]->Unlock(pPart1, nBytes1, pPart2, nBytes2);
+    return true;
+}
+
+void CVoiceBank::NoteOn(int nKey, int nTone)
+{
+    const int v = ChooseVoice(nKey);
+    CSoundChannel& voice = *m_voices[v];
+    CSoundBuffer& buffer = *m_buffers[v];
+    if (voice.m_bActive)
+        buffer.Stop();
+
+    CopyTone(nTone);
+    m_nToneIndex[v] = nTone;
+    voice.m_nKey = nKey;
+    voice.m_nSampleTime = 0;
+    voice.m_nEndTime = 0;
+    voice.m_nReleaseTime = 0;
+    voice.m_bReleased = 0;
+    voice.m_bActive = 1;
+
+    // The first chunk and a chunk of silence behind it, from the start of the buffer (never wraps).
+    RenderIntoMix(v, m_nFirstChunk);
+    buffer.SetCurrentPosition(0);
+    if (WriteMix(v, 0, (m_nFirstChunk + m_nChunk) * kBytesPerFrame))
+        buffer.Play();
+    m_nWritePos[v] = m_nFirstChunk;
+}
+
+void CVoiceBank::NoteOff(int nKey)
+{
+    for (const std::unique_ptr<CSoundChannel>& pVoice : m_voices)
+    {
+        if (pVoice->m_bActive && pVoice->m_nKey == nKey)
+        {
+            pVoice->m_bReleased = 1;
+            pVoice->m_nReleaseTime = pVoice->m_nSampleTime;
+            return;
+        }
+    }
+}
+
+bool CVoiceBank::RefillVoice(int v)
+{
+    CSoundChannel& voice = *m_voices[v];
+    CSoundBuffer& buffer = *m_buffers[v];
+    const int nBufferBytes = m_nRate * kBytesPerFrame;
+
+    int nPlay = 0;
+    int nWrite = 0;
+    buffer.GetCurrentPosition(&nPlay, &nWrite);
+    // What the device has taken but not yet played; the forward distance even when the write cursor
+    // has wrapped and the play cursor has not.
+    const int nLagFrames = (((nWrite - nPlay) % nBufferBytes + nBufferBytes) % nBufferBytes) / kBytesPerFrame;
+    // Fresh frames between the device's write cursor and the voice's write position. More than half
+    // the buffer means the cursor has already passed the write position: the data ran out.
+    int nAhead = m_nWritePos[v] - nWrite / kBytesPerFrame;
+    if (nAhead < 0)
+        nAhead += m_nRate;
+    if (nAhead > m_nRate / 2)
+        g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
+    if (nAhead >= m_nChunk)
+        return false;
+
+    // One chunk of sound and one of silence; the write position moves on by one chunk only, so the
+    // next write replaces the silence.
+    CopyTone(m_nToneIndex[v]);
+    RenderIntoMix(v, m_nChunk);
+    if (!WriteMix(v, m_nWritePos[v] * kBytesPerFrame, 2 * m_nChunk * kBytesPerFrame))
+        g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
+    m_nWritePos[v] += m_nChunk;
+    if (m_nWritePos[v] >= m_nRate)
+        m_nWritePos[v] -= m_nRate;
+
+    if (voice.m_nEndTime != 0 &&
+        voice.m_nSampleTime >= voice.m_nEndTime + nLagFrames + kStopMarginChunks * m_nChunk)
+    {
+        voice.m_bActive = 0;
+        buffer.Stop();
+    }
+    return true;
+}
+
+CVoiceBank::PassResult CVoiceBank::RefillPass()
+{
+    PassResult result{false, false};
+    for (int v = 0; v < VoiceCount(); ++v)
+    {
+        if (!m_voices[v]->m_bActive)
+            continue;
+        if (RefillVoice(v))
+            result.m_bAnyWritten = true;
+        if (m_voices[v]->m_bActive)
+            result.m_bAnyActive = true;
+    }
+    return result;
+}
