@@ -41,6 +41,9 @@ public:
     // As Get with bWait, but sleeps at most `timeout` in all; null when it runs out.
     CKeyQItem* Get(bool bWait, CSyncEvent& hQuit, std::chrono::nanoseconds timeout);
 
+    // The event that Put sets, for watching the queue from outside.
+    const CSyncEvent& Event() const { return m_hEvent; }
+
 private:
     // Removes and returns the head item, or null when the list is empty. Caller holds m_mutex.
     CKeyQItem* PopHead();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+class CMixBuffer;
+
+// Mixes the playing voice buffers of one device for the back end's audio callback.
+//
+// The callback side (Mix) takes no lock, allocates nothing and never waits: buffers are found through
+// atomic slots, and a buffer is only freed after Remove has seen that no mix can still be reading it.
+// One thread at a time calls Mix; buffers are added and removed by the streaming thread.
+class CSoundMixer
+{
+public:
+    // Voice buffers one device can hold at once (the program uses at most 8).
+    static constexpr int kMaxBuffers = 32;
+
+    // Registers a buffer; false when every slot is taken.
+    bool Add(CMixBuffer* pBuffer);
+    // Unregisters a buffer and returns once no Mix call still reads it.
+    void Remove(CMixBuffer* pBuffer);
+
+    // Writes nFrames frames (left, right) of the sum of every playing buffer into pOut, clipped to
+    // 16 bits, and moves each buffer's play position on by nFrames.
+    void Mix(int16_t* pOut, int nFrames) noexcept;
+
+private:
+    // Frames summed at once in 32 bits on the stack.
+    static constexpr int kBlockFrames = 256;
+
+    std::array<std::atomic<CMixBuffer*>, kMaxBuffers> m_slots{};
+    std::atomic<int> m_nMixing{0}; // Mix calls in progress
+};
