@@ -1,0 +1,361 @@
+#include "EngineDriver.h"
+#include "ReferenceVoice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+
+// Operator settings in the order of the tone record: waveform, ratio, level, phase, duty.
+ToneOperator Op(int nWave, double dFreq, double dLevel, double dPhase = 0.0, double dDuty = 0.5)
+{
+    ToneOperator op;
+    op.m_nWave = nWave;
+    op.m_dFreq = dFreq;
+    op.m_dLevel = dLevel;
+    op.m_dPhase = dPhase;
+    op.m_dDuty = dDuty;
+    return op;
+}
+
+CTone Chain()
+{
+    CTone tone;
+    tone.m_op[1] = Op(kWaveSine, 2.0, 2.0, 0.1);
+    tone.m_op[2] = Op(kWaveSine, 3.0, 1.5, 0.2);
+    tone.m_op[3] = Op(kWaveSine, 0.5, 0.8, 0.3);
+    return tone;
+}
+
+CTone ParallelMixedWaves()
+{
+    CTone tone;
+    tone.m_nAlgorithm = 1;
+    tone.m_dPan = 0.3;
+    tone.m_op[0] = Op(kWaveSquare, 1.0, 1.0);
+    tone.m_op[1] = Op(kWaveTriangle, 1.0, kTwoPi, 0.25);
+    tone.m_op[2] = Op(kWaveSaw, 1.5, 1.2, 0.0);
+    tone.m_op[3] = Op(kWaveRevSaw, 7.0, 0.5, 0.9);
+    return tone;
+}
+
+CTone TwoBranches()
+{
+    CTone tone;
+    tone.m_nAlgorithm = 2;
+    tone.m_nOctave = 0;
+    tone.m_dPitch = -250.0;
+    tone.m_dVolume = 0.6;
+    tone.m_op[0] = Op(kWaveTriangle, 2.0, 1.0);
+    tone.m_op[1] = Op(kWavePulse, 1.0, 3.0, 0.5, 0.25);
+    tone.m_op[2] = Op(kWaveSquare, 0.25, 2.0, 0.75);
+    tone.m_op[3] = Op(kWaveSine, 16.0, 4.0, 0.125);
+    return tone;
+}
+
+CTone LfoOnMod1()
+{
+    CTone tone;
+    tone.m_nAlgorithm = 3;
+    tone.m_nOctave = 5;
+    tone.m_dVolume = 0.9;
+    tone.m_op[1] = Op(kWaveSine, 1.0, 2.5);
+    tone.m_op[2] = Op(kWaveSine, 2.0, 1.0, 0.3);
+    tone.m_op[3] = Op(kWaveTriangle, 1.5, 60.0, 0.4);
+    return tone;
+}
+
+CTone LfoOnMod2()
+{
+    CTone tone;
+    tone.m_nAlgorithm = 4;
+    tone.m_dPan = -0.6;
+    tone.m_op[1] = Op(kWaveSine, 1.0, 1.0);
+    tone.m_op[2] = Op(kWaveSine, 2.0, 5.0);
+    tone.m_op[3] = Op(kWaveSquare, 0.0625, 100.0, 0.2);
+    return tone;
+}
+
+CTone ModEnvelopeBothDepths()
+{
+    CTone tone = Chain();
+    tone.m_dMod1Lv = 0.8;
+    tone.m_dMod2Lv = -0.5;
+    tone.m_modEnv = {0.05, 0.08, 0.3, 0.1};
+    return tone;
+}
+
+CTone ModEnvelopeFullSwing()
+{
+    CTone tone = TwoBranches();
+    tone.m_dMod1Lv = -1.0;
+    tone.m_dMod2Lv = 1.0;
+    tone.m_modEnv = {0.0, 0.0, 1.0, 0.03};
+    return tone;
+}
+
+CTone AmpEnvelopePannedRight()
+{
+    CTone tone;
+    tone.m_dPan = 1.0;
+    tone.m_op[1] = Op(kWaveSaw, 1.0, 1.0);
+    tone.m_ampEnv = {0.1, 0.1, 0.7, 0.2};
+    return tone;
+}
+
+// Three pulse operators with three duties; a shared pulse object would give them all the last one.
+CTone PulsesWithOwnDuties()
+{
+    CTone tone;
+    tone.m_nAlgorithm = 1;
+    tone.m_op[0] = Op(kWavePulse, 1.0, 1.0, 0.0, 0.5);
+    tone.m_op[1] = Op(kWavePulse, 1.0, 2.0, 0.0, 0.25);
+    tone.m_op[2] = Op(kWavePulse, 2.0, 3.0, 0.1, 0.75);
+    tone.m_op[3] = Op(kWavePulse, 0.5, 1.0, 0.0, 0.1);
+    return tone;
+}
+
+// Values beyond the editor's ranges, as a foreign tone file could hold them: the output saturates.
+CTone Overdriven()
+{
+    CTone tone = Chain();
+    tone.m_dVolume = 4.0;
+    tone.m_dPan = -0.2;
+    return tone;
+}
+
+struct ReferenceCase
+{
+    const char* m_szName;
+    CTone (*m_pfnTone)();
+    int m_nKey;
+    int m_nRate;
+    int m_nFrames;
+    int m_nReleaseFrame; // -1: held throughout
+};
+
+const ReferenceCase kReferenceCases[] = {
+    {"Algorithm0Chain", Chain, 9, 44100, 22050, -1},
+    {"Algorithm1Parallel", ParallelMixedWaves, 20, 22050, 22050, -1},
+    {"Algorithm2TwoBranches", TwoBranches, 40, 44100, 22050, -1},
+    {"Algorithm3LowFrequencyOnMod1", LfoOnMod1, 0, 22050, 33075, -1},
+    {"Algorithm4LowFrequencyOnMod2", LfoOnMod2, 33, 44100, 44100, -1},
+    {"ModEnvelopeReleasedInItsDecay", ModEnvelopeBothDepths, 14, 44100, 22050, 3000},
+    {"ModEnvelopeFullSwing", ModEnvelopeFullSwing, 25, 22050, 22050, 9000},
+    {"AmpEnvelopeAndRelease", AmpEnvelopePannedRight, 14, 22050, 33075, 15000},
+    {"PulsesWithOwnDuties", PulsesWithOwnDuties, 17, 44100, 22050, -1},
+    {"OverdrivenSaturates", Overdriven, 14, 44100, 8820, -1},
+};
+
+class MatchesReference : public testing::TestWithParam<ReferenceCase>
+{
+};
+
+TEST_P(MatchesReference, EveryFrame)
+{
+    const ReferenceCase& c = GetParam();
+    RefNote ref;
+    ref.m_tone = c.m_pfnTone();
+    ref.m_nKey = c.m_nKey;
+    ref.m_dRate = c.m_nRate;
+    const EngineNote note = RenderWithEngine(ref.m_tone, c.m_nKey, c.m_nRate, c.m_nFrames, c.m_nReleaseFrame);
+    ref.m_nReleaseTime = note.m_nReleaseTime;
+    ASSERT_EQ(c.m_nReleaseFrame >= 0, note.m_nReleaseTime > 0);
+
+    int nMismatches = 0;
+    for (int t = 0; t < c.m_nFrames && nMismatches < 5; ++t)
+    {
+        const RefFrame expected = RefRenderFrame(ref, t);
+        if (note.Left(t) != expected.m_nLeft || note.Right(t) != expected.m_nRight)
+        {
+            ++nMismatches;
+            ADD_FAILURE() << "frame " << t << ": engine " << note.Left(t) << ", " << note.Right(t)
+                          << " reference " << expected.m_nLeft << ", " << expected.m_nRight;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, MatchesReference, testing::ValuesIn(kReferenceCases),
+                         [](const testing::TestParamInfo<ReferenceCase>& param)
+                         { return param.param.m_szName; });
+
+// sin(2 pi 440 t / 44100) x 0.25 x 32767 truncated toward zero: the default tone at key 14.
+int16_t QuarterScale440(int t)
+{
+    return static_cast<int16_t>(std::sin(kTwoPi * 440.0 * t / 44100.0) * 0.25 * 32767.0);
+}
+
+// The default tone sounds Main alone, so every algorithm gives the same plain sine, centred.
+TEST(DefaultTone, IsAQuarterScaleSineInEveryAlgorithm)
+{
+    for (int nAlgorithm = 0; nAlgorithm < kAlgorithmCount; ++nAlgorithm)
+    {
+        CTone tone;
+        tone.m_nAlgorithm = nAlgorithm;
+        const EngineNote note = RenderWithEngine(tone, 14, 44100, 44100);
+        EXPECT_EQ(note.Left(0), 0);
+        for (int t = 0; t < 44100; ++t)
+        {
+            ASSERT_EQ(note.Left(t), QuarterScale440(t)) << "algorithm " << nAlgorithm << " frame " << t;
+            ASSERT_EQ(note.Right(t), note.Left(t)) << "algorithm " << nAlgorithm << " frame " << t;
+        }
+    }
+}
+
+struct PanCase
+{
+    double m_dPan;
+    double m_dLeftGain;
+    double m_dRightGain;
+};
+
+// The louder side keeps the full value; the other falls linearly to silence at full pan.
+const PanCase kPanCases[] = {{1.0, 0.0, 1.0}, {-1.0, 1.0, 0.0}, {0.5, 0.5, 1.0}, {-0.25, 1.0, 0.75}};
+
+class Pan : public testing::TestWithParam<PanCase>
+{
+};
+
+TEST_P(Pan, ScalesTheQuieterSide)
+{
+    const PanCase& c = GetParam();
+    CTone tone;
+    tone.m_dPan = c.m_dPan;
+    const EngineNote note = RenderWithEngine(tone, 14, 44100, 4410);
+    for (int t = 0; t < 4410; ++t)
+    {
+        const double v = std::sin(kTwoPi * 440.0 * t / 44100.0) * 0.25 * 32767.0;
+        ASSERT_EQ(note.Left(t), static_cast<int16_t>(v * c.m_dLeftGain)) << t;
+        ASSERT_EQ(note.Right(t), static_cast<int16_t>(v * c.m_dRightGain)) << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, Pan, testing::ValuesIn(kPanCases));
+
+// Out-of-range values clip at the ends of the 16-bit range instead of wrapping around.
+TEST(Saturation, VolumeFourClipsInsteadOfWrapping)
+{
+    CTone tone;
+    tone.m_dVolume = 4.0;
+    const EngineNote note = RenderWithEngine(tone, 14, 44100, 4410);
+    int nTop = 0;
+    int nBottom = 0;
+    for (int t = 0; t < 4410; ++t)
+    {
+        const double v = std::sin(kTwoPi * 440.0 * t / 44100.0) * 4.0 * 32767.0;
+        const int16_t nExpected = static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0));
+        ASSERT_EQ(note.Left(t), nExpected) << t;
+        nTop += note.Left(t) == 32767;
+        nBottom += note.Left(t) == -32768;
+    }
+    EXPECT_GT(nTop, 100);
+    EXPECT_GT(nBottom, 100);
+}
+
+// Pairs of tones that must sound identically.
+struct SameSoundCase
+{
+    const char* m_szWhat;
+    CTone (*m_pfnFirst)();
+    CTone (*m_pfnSecond)();
+};
+
+CTone Lfo3WithoutLevel()
+{
+    CTone tone = LfoOnMod1();
+    tone.m_op[3].m_dLevel = 0.0;
+    return tone;
+}
+
+CTone Lfo4WithoutLevel()
+{
+    CTone tone = Lfo3WithoutLevel();
+    tone.m_nAlgorithm = 4;
+    return tone;
+}
+
+CTone Branches2WithoutMod3()
+{
+    CTone tone = Lfo3WithoutLevel();
+    tone.m_nAlgorithm = 2;
+    return tone;
+}
+
+CTone Lfo3WithoutMod1()
+{
+    CTone tone = LfoOnMod1();
+    tone.m_op[1].m_dLevel = 0.0;
+    return tone;
+}
+
+CTone Lfo3WithoutMod1OrLfo()
+{
+    CTone tone = Lfo3WithoutMod1();
+    tone.m_op[3].m_dLevel = 0.0;
+    return tone;
+}
+
+// Mod1's depth doubled by a full modulation envelope, and the same depth set directly.
+CTone Mod1DoubledByEnvelope()
+{
+    CTone tone = Chain();
+    tone.m_dMod1Lv = 1.0;
+    return tone;
+}
+
+CTone Mod1DoubledLevel()
+{
+    CTone tone = Chain();
+    tone.m_op[1].m_dLevel *= 2.0;
+    return tone;
+}
+
+CTone Mod2DoubledByEnvelope()
+{
+    CTone tone = TwoBranches();
+    tone.m_dMod2Lv = 1.0;
+    return tone;
+}
+
+CTone Mod2DoubledLevel()
+{
+    CTone tone = TwoBranches();
+    tone.m_op[2].m_dLevel *= 2.0;
+    return tone;
+}
+
+CTone MainLevelAndPhaseSet()
+{
+    CTone tone = Chain();
+    tone.m_op[0].m_dLevel = 42.0;
+    tone.m_op[0].m_dPhase = 0.37;
+    return tone;
+}
+
+const SameSoundCase kSameSoundCases[] = {
+    {"algorithm 3 and 4 without Mod3 level", Lfo3WithoutLevel, Lfo4WithoutLevel},
+    {"algorithm 3 and 2 without Mod3 level", Lfo3WithoutLevel, Branches2WithoutMod3},
+    {"the low-frequency oscillator scales Mod1's base depth", Lfo3WithoutMod1, Lfo3WithoutMod1OrLfo},
+    {"a full modulation envelope doubles Mod1", Mod1DoubledByEnvelope, Mod1DoubledLevel},
+    {"a full modulation envelope doubles Mod2", Mod2DoubledByEnvelope, Mod2DoubledLevel},
+    {"Main's level and phase play no part", MainLevelAndPhaseSet, Chain},
+};
+
+class SameSound : public testing::TestWithParam<SameSoundCase>
+{
+};
+
+TEST_P(SameSound, WhileHeld)
+{
+    const SameSoundCase& c = GetParam();
+    EXPECT_EQ(RenderWithEngine(c.m_pfnFirst(), 21, 22050, 11025).m_samples,
+              RenderWithEngine(c.m_pfnSecond(), 21, 22050, 11025).m_samples)
+        << c.m_szWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SameSound, testing::ValuesIn(kSameSoundCases));
+} // namespace
