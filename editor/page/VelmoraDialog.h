@@ -1,0 +1,110 @@
+#pragma once
+
+#include "DialogBuilder.h"
+#include "EngineThreadParams.h"
+#include "RenderContext.h"
+#include "SoundDevice.h"
+#include "ToneNames.h"
+
+#include <QWidget>
+
+class CKeyPlayHost;
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QSlider;
+struct CTone;
+struct RadioGroup;
+struct SliderControl;
+
+// The tone editor page: the controls of template 139 showing and editing one tone, *m_pTone. The
+// value of every control lives in the tone; the controls are views of it. The page owns the engine
+// threads: they run from its initialisation until its cancel.
+class CVelmoraDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // pFrame is the hosting window (not null). deviceFactory makes the sound device the streaming
+    // thread opens; an empty one, or one whose device fails to open, leaves the page silent.
+    explicit CVelmoraDialog(CKeyPlayHost* pFrame, SoundDeviceFactory deviceFactory = {});
+    ~CVelmoraDialog() override;
+    CVelmoraDialog(const CVelmoraDialog&) = delete;
+    CVelmoraDialog& operator=(const CVelmoraDialog&) = delete;
+
+    // Replaces the device factory for the next start of the engine threads.
+    void SetDeviceFactory(SoundDeviceFactory deviceFactory);
+
+    // Builds the controls of template 139 as a child of pParent, then runs OnInitDialog.
+    void Create(QWidget* pParent);
+
+    // The control with template number nId, or nullptr.
+    QWidget* Item(int nId) const { return m_controls.Item(nId); }
+    const CDialogControls& Controls() const { return m_controls; }
+
+    // Sets every control from *m_pTone; the Level, Freq, Phase, Pitch and depth values pass through
+    // their boxes, which normalises them in the tone and asks for previews.
+    void RefreshControls();
+
+    void SaveToneNames(ToneNames& names) const;
+    void RestoreToneNames(const ToneNames& names);
+
+    // Commits the focused edit box of the page, then turns keyboard play on. Never closes the page.
+    void OnOK();
+    // Re-enables the input method of the Load list, stops the engine threads and hides the page.
+    void OnCancel();
+
+    // The Level, Freq, Phase or Pitch box nEdit applied: its text read, held to its range, written
+    // back, the slider moved, the field stored, a preview asked for.
+    void ApplyEdit(int nEdit);
+    // A depth box applied: its text read and held to -1..+1, slider nSlider moved and m_dMod1Lv
+    // (nSelector 1) or m_dMod2Lv (nSelector 2) stored; the box keeps the typed text, no preview. Any
+    // other selector stores nothing.
+    void ApplyModDepthEdit(int nSelector, int nEdit, int nSlider);
+    // The stored value written into box nEdit in its format, then applied.
+    void RevertEdit(int nEdit);
+    void OnClearMod1Lv();
+    void OnClearMod2Lv();
+
+    CKeyPlayHost* m_pFrame;
+    // The engine block: the threads' parameters and the render context they share.
+    EngineThreadParams m_engineParams;
+    RenderContext m_renderContext;
+    // The tone being edited; the hosting window points it at a live tone.
+    CTone* m_pTone;
+
+protected:
+    // Enter (or the keypad's Enter) not taken by a control is the page's OK.
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    // Focus changes of the edit boxes switch keyboard play.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void OnInitDialog();
+    void SetPageIcons();
+    void ConnectControls();
+    // Keyboard play on or off: the host's flag, then its radio pair, then, when on, the focus to the
+    // play radio.
+    void SetKeyPlay(bool bOn);
+    int FocusedControl() const;
+
+    void OnSliderAction(const SliderControl& control);
+    void OnRadioClicked(const RadioGroup& group, int nIndex);
+    void OnCenter();
+    void ClearModDepth(int nSelector, int nEdit, int nSlider);
+    void WriteRadioGroup(const RadioGroup& group);
+    void RefreshSlider(const SliderControl& control);
+    // Stores a value into the live tone under the tone lock.
+    void StoreField(const SliderControl& control, double dValue);
+    void RequestPreview();
+
+    QSlider* SliderOf(const SliderControl& control) const;
+    QLineEdit* EditOf(int nEdit) const;
+
+    SoundDeviceFactory m_deviceFactory;
+    CDialogControls m_controls;
+    QComboBox* m_pLoadList = nullptr; // 1061
+    QLineEdit* m_pSaveName = nullptr; // 1063
+    bool m_bImcSaved = true;          // the Load list's input method state before the page detached it
+    bool m_bEngineRunning = false;
+};
