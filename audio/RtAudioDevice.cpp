@@ -147,6 +147,11 @@ unsigned int CRtAudioDevice::PeriodFrames() const
     return m_pImpl->pMixer ? m_pImpl->nPeriodFrames : 0;
 }
 
+int64_t CRtAudioDevice::FramesMixed() const
+{
+    return m_pImpl->pMixer ? m_pImpl->pMixer->FramesMixed() : 0;
+}
+
 SoundDeviceFactory MakeRtAudioDeviceFactory(AudioApi api, unsigned int nPeriodFrames)
 {
     return [api, nPeriodFrames] { return std::make_unique<CRtAudioDevice>(api, nPeriodFrames); };

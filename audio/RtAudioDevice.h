@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "SoundDevice.h"
@@ -37,6 +38,8 @@ public:
 
     // Frames per period the device granted; 0 before Open.
     unsigned int PeriodFrames() const;
+    // Frames the device has taken since Open; 0 before.
+    int64_t FramesMixed() const;
 
 private:
     struct Impl;

@@ -58,5 +58,6 @@ void CSoundMixer::Mix(int16_t* pOut, int nFrames) noexcept
             pOut[2 * nDone + i] = static_cast<int16_t>(std::clamp(sum[i], kMin, kMax));
     }
 
+    m_nFramesMixed.fetch_add(nFrames, std::memory_order_relaxed);
     m_nMixing.fetch_sub(1);
 }

@@ -26,10 +26,14 @@ public:
     // 16 bits, and moves each buffer's play position on by nFrames.
     void Mix(int16_t* pOut, int nFrames) noexcept;
 
+    // Frames mixed since construction: how much the device has taken.
+    int64_t FramesMixed() const { return m_nFramesMixed.load(std::memory_order_relaxed); }
+
 private:
     // Frames summed at once in 32 bits on the stack.
     static constexpr int kBlockFrames = 256;
 
     std::array<std::atomic<CMixBuffer*>, kMaxBuffers> m_slots{};
     std::atomic<int> m_nMixing{0}; // Mix calls in progress
+    std::atomic<int64_t> m_nFramesMixed{0};
 };

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "PulseServer.h"
+#include "RtAudioDevice.h"
+#include "SignalCheck.h"
+
+// The RtAudio back end playing into a PulseAudio server of the test's own, recorded from the null
+// sink's monitor. Needs pulseaudio, pactl and parec, but no sound card.
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int kRate = 44100;
+constexpr double kToneHz = 440.0;
+constexpr double kAmplitude = 12000.0;
+
+// One second of a 440 Hz sine in both channels: a whole number of cycles, so it loops seamlessly.
+std::vector<int16_t> OneSecondOfTone()
+{
+    std::vector<int16_t> samples(2 * kRate);
+    for (int i = 0; i < kRate; ++i)
+    {
+        const auto nSample = static_cast<int16_t>(
+            std::lround(kAmplitude * std::sin(2.0 * std::numbers::pi * kToneHz * i / kRate)));
+        samples[2 * static_cast<size_t>(i)] = nSample;
+        samples[2 * static_cast<size_t>(i) + 1] = nSample;
+    }
+    return samples;
+}
+
+class PulseDevice : public testing::Test
+{
+protected:
+    // A fresh null sink renders its first two seconds in one block and then waits them out, taking
+    // nothing from its streams meanwhile. A recording with a short latency brings the sink's latency
+    // down, so it is started, and seen to run, before anything plays.
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.Start()) << m_server.Error();
+        m_server.UseInThisProcess();
+        ASSERT_TRUE(m_recorder.Start(m_server, kRate));
+        ASSERT_TRUE(m_recorder.WaitForFrames(kRate / 10, 10s)) << "parec recorded nothing";
+    }
+
+    CPulseServer m_server;
+    CPulseRecorder m_recorder;
+};
+} // namespace
+
+TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
+{
+    CRtAudioDevice device(AudioApi::Pulse);
+    ASSERT_TRUE(device.Open(kRate));
+    EXPECT_GT(device.PeriodFrames(), 0u);
+    auto pBuffer = device.CreateBuffer(kRate * 4);
+    ASSERT_NE(pBuffer, nullptr);
+
+    const std::vector<int16_t> tone = OneSecondOfTone();
+    void* pPart1 = nullptr;
+    void* pPart2 = nullptr;
+    int nBytes1 = 0;
+    int nBytes2 = 0;
+    ASSERT_TRUE(pBuffer->Lock(0, kRate * 4, &pPart1, &nBytes1, &pPart2, &nBytes2));
+    ASSERT_EQ(nBytes1, kRate * 4);
+    std::memcpy(pPart1, tone.data(), static_cast<size_t>(nBytes1));
+    pBuffer->Unlock(pPart1, nBytes1, pPart2, nBytes2);
+    pBuffer->SetCurrentPosition(0);
+
+    // Play until the device has taken one second of the buffer, then stop.
+    const int64_t nStart = device.FramesMixed();
+    pBuffer->Play();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (device.FramesMixed() - nStart < kRate && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    pBuffer->Stop();
+    ASSERT_GE(device.FramesMixed() - nStart, kRate) << "the device stopped taking sound";
+    // Let the end reach the sink and the recording.
+    std::this_thread::sleep_for(500ms);
+    const std::vector<int16_t> recorded = m_recorder.Stop();
+
+    for (int nChannel = 0; nChannel < 2; ++nChannel)
+    {
+        const std::vector<double> signal = Channel(recorded, nChannel);
+        const SoundSpan span = FindSound(signal, kAmplitude / 4);
+        const double dSeconds = static_cast<double>(span.nEnd - span.nBegin) / kRate;
+        EXPECT_NEAR(dSeconds, 1.0, 0.1) << "channel " << nChannel;
+        ASSERT_GT(span.nEnd, span.nBegin + kRate / 2) << "channel " << nChannel << " holds no tone";
+        EXPECT_NEAR(ZeroCrossingFrequency(signal, span.nBegin, span.nEnd, kRate), kToneHz, 2.0);
+        // The tone is at full level and no other pitch stands out.
+        const double dPower = TonePower(signal, span.nBegin, span.nEnd, kToneHz, kRate);
+        EXPECT_NEAR(std::sqrt(4.0 * dPower), kAmplitude, kAmplitude * 0.1);
+        for (const double dOther : {220.0, 660.0, 880.0})
+            EXPECT_LT(TonePower(signal, span.nBegin, span.nEnd, dOther, kRate), dPower / 1000)
+                << dOther << " Hz";
+    }
+}
+
+// The server's buffer is kept short: the device takes sound at the pace it plays it, not seconds
+// ahead, so the cursors the streaming thread reads stay close to what is heard.
+TEST_F(PulseDevice, TakesSoundAtThePaceItPlays)
+{
+    CRtAudioDevice device(AudioApi::Pulse);
+    ASSERT_TRUE(device.Open(kRate));
+    std::this_thread::sleep_for(200ms);
+    const int64_t nBefore = device.FramesMixed();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(1s);
+    const int64_t nTaken = device.FramesMixed() - nBefore;
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NEAR(static_cast<double>(nTaken) / kRate, dSeconds, 0.15);
+}
+
+TEST_F(PulseDevice, ServerStopsByItsProcessId)
+{
+    const pid_t pid = m_server.Pid();
+    ASSERT_GT(pid, 0);
+    m_recorder.Stop();
+    m_server.Stop();
+    EXPECT_NE(kill(pid, 0), 0) << "pulseaudio is still running";
+    CRtAudioDevice device(AudioApi::Pulse);
+    EXPECT_FALSE(device.Open(kRate));
+}
