@@ -1,9 +1,9 @@
 #include "RenderVoiceChunk.h"
 
 #include "EnvGen.h"
+#include "FrameKernel.h"
 #include "Globals.h"
 #include "RenderContext.h"
-#include "RenderFrame.h"
 #include "SoundChannel.h"
 #include "Tone.h"
 
@@ -101,9 +101,10 @@ int RenderVoiceChunk(int16_t* out, const CTone* tone, CSoundChannel* voice, int 
     ctx.m_bWorkerDone.store(0, std::memory_order_relaxed);
     ctx.m_bPending.store(1, std::memory_order_release);
 
+    const FrameKernel kernel(ctx, *voice);
     for (int i = 0; i < frames; ++i)
     {
-        RenderFrame(out + 2 * i, out + 2 * i + 1, &ctx, voice, i);
+        kernel.Render(out + 2 * i, out + 2 * i + 1, i);
         if (i >= ctx.m_nWorkerLow.load(std::memory_order_acquire))
             break;
         ctx.m_nMainHigh.store(i, std::memory_order_release);

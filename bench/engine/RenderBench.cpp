@@ -1,0 +1,94 @@
+// Speed of the render call: one voice at 44100 Hz in chunks of 882 frames (20 ms), as the streaming
+// thread renders it. "frames_per_second" counts frames of one voice; "x_real_time" is that figure
+// over the sample rate, so 150 means one core renders 150 voices as fast as they play.
+
+#include "Globals.h"
+#include "RenderContext.h"
+#include "RenderVoiceChunk.h"
+#include "SoundChannel.h"
+#include "Tone.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int kRate = 44100;
+constexpr int kChunkFrames = 882;
+constexpr int kNoteFrames = 10 * kRate; // the voice restarts after 10 s so envelopes keep their phase mix
+
+// Four operators at nonzero levels, each on the waveform given.
+CTone BusyTone(int nAlgorithm, int nWave)
+{
+    CTone tone;
+    tone.m_nAlgorithm = nAlgorithm;
+    const double kRatios[kOperatorCount] = {1.0, 2.0, 3.0, 0.5};
+    const double kLevels[kOperatorCount] = {1.0, 2.0, 1.5, 0.8};
+    for (int k = 0; k < kOperatorCount; ++k)
+    {
+        tone.m_op[k].m_nWave = nWave;
+        tone.m_op[k].m_dFreq = kRatios[k];
+        tone.m_op[k].m_dLevel = kLevels[k];
+        tone.m_op[k].m_dPhase = 0.1 * k;
+        tone.m_op[k].m_dDuty = 0.2 * (k + 1);
+    }
+    if (nAlgorithm >= 3)
+        tone.m_op[3].m_dLevel = 40.0; // percent of the modulated depth
+    return tone;
+}
+
+// The heaviest tone: the chain of four sines with the modulation envelope on both depths, in its
+// attack and decay for the first second of every note.
+CTone HeaviestTone()
+{
+    CTone tone = BusyTone(0, kWaveSine);
+    tone.m_dMod1Lv = 0.7;
+    tone.m_dMod2Lv = -0.4;
+    tone.m_modEnv = {0.2, 0.3, 0.5, 0.1};
+    tone.m_ampEnv = {0.05, 0.2, 0.8, 0.3};
+    return tone;
+}
+
+void RenderTone(benchmark::State& state, const CTone& tone)
+{
+    SetSampleRate(kRate);
+    RenderContext ctx;
+    CSoundChannel voice(&ctx, 0);
+    voice.m_nKey = 14;
+    std::vector<int16_t> out(2 * kChunkFrames);
+    for (auto _ : state)
+    {
+        const CTone copy = tone;
+        RenderVoiceChunk(out.data(), &copy, &voice, kChunkFrames);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        if (voice.m_nSampleTime >= kNoteFrames)
+            voice.m_nSampleTime = 0;
+    }
+    const double dFrames = static_cast<double>(state.iterations()) * kChunkFrames;
+    state.counters["frames_per_second"] = benchmark::Counter(dFrames, benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter(dFrames / kRate, benchmark::Counter::kIsRate);
+}
+
+void BM_Algorithm(benchmark::State& state)
+{
+    RenderTone(state, BusyTone(static_cast<int>(state.range(0)), kWaveSine));
+}
+
+void BM_Waveform(benchmark::State& state)
+{
+    RenderTone(state, BusyTone(0, static_cast<int>(state.range(0))));
+}
+
+void BM_Heaviest(benchmark::State& state)
+{
+    RenderTone(state, HeaviestTone());
+}
+} // namespace
+
+BENCHMARK(BM_Algorithm)->DenseRange(0, kAlgorithmCount - 1)->ArgName("algorithm");
+BENCHMARK(BM_Waveform)->DenseRange(0, kWaveCount - 1)->ArgName("wave");
+BENCHMARK(BM_Heaviest);
+
+BENCHMARK_MAIN();
