@@ -1,0 +1,65 @@
+// velmora-render: renders one note of a tone offline into a WAV file, through the same engine and in
+// the same render calls as the program's voice streaming thread.
+//
+// Exit codes: 0 done; 1 the tone file could not be read or the WAV file not written; 2 bad arguments.
+// On any error no output file is left behind.
+
+#include "Globals.h"
+#include "RenderNote.h"
+#include "RenderOptions.h"
+#include "SerializeTone.h"
+#include "WavWriter.h"
+
+#include <iostream>
+#include <span>
+#include <string>
+
+namespace
+{
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int RenderOneNote(const RenderOptions& options)
+{
+    CTone tone;
+    if (!options.m_toneFile.empty())
+    {
+        ToneFileError error;
+        if (!SerializeTone(false, options.m_toneFile, tone, &error))
+        {
+            std::cerr << "velmora-render: " << error.m_strMessage << '\n' << error.m_strDetail << '\n';
+            return kExitFailed;
+        }
+    }
+    const auto samples = RenderNote(tone, options.m_nKey, options.m_nFrames, options.m_nReleaseFrame);
+    std::string strProblem;
+    if (!WriteWavFile(options.m_outFile, options.m_nRate, samples, &strProblem))
+    {
+        std::cerr << "velmora-render: " << strProblem << '\n';
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    RenderOptions options;
+    std::string strProblem;
+    const std::span<const char* const> args(argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0));
+    if (!ParseRenderOptions(args, options, strProblem))
+    {
+        std::cerr << "velmora-render: " << strProblem << '\n';
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (options.m_bHelp)
+    {
+        PrintUsage(std::cout);
+        return kExitDone;
+    }
+    // The rate is a program-wide setting, fixed before anything renders.
+    SetSampleRate(options.m_nRate);
+    return RenderOneNote(options);
+}
