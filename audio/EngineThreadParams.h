@@ -4,10 +4,16 @@
 #include "Sync.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
 struct RenderContext;
+
+// Longest sleep of the streaming thread while voices sound but none needed a chunk in the last refill
+// pass: far below a chunk (20 ms), so the voices stay ahead of the device, yet long enough that the
+// thread does not keep a processor busy. A note event still wakes it at once.
+constexpr std::chrono::milliseconds kIdleRefillWait{1};
 
 // The block shared by the voice streaming thread and the second oscillator thread. The owner fills it
 // through StartEngineThreads and empties it through StopEngineThreads (EngineThreads.h).
@@ -27,6 +33,8 @@ struct EngineThreadParams
     std::unique_ptr<CSyncEvent> m_hRunEvent;
     // Shared by the two engine threads' render calls; not owned.
     RenderContext* m_pContext = nullptr;
+    // The streaming thread's sleep between refill passes that wrote nothing (kIdleRefillWait).
+    std::chrono::nanoseconds m_idleRefillWait = kIdleRefillWait;
 
     // The engine threads themselves, joined by StopEngineThreads after they have signed off.
     std::thread m_soundThread;

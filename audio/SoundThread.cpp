@@ -16,7 +16,7 @@ constexpr int kBytesPerFrame = 4;
 enum class QueueWait
 {
     kForever, // no voice sounds: sleep until an event or the quit request
-    kBriefly, // voices sound but none needed a chunk: sleep at most kIdleRefillWait
+    kBriefly, // voices sound but none needed a chunk: sleep at most m_idleRefillWait
     kNone,    // a voice just needed a chunk, or events are being drained: only look
 };
 
@@ -46,8 +46,9 @@ CKeyQItem* NextEvent(EngineThreadParams& params, QueueWait wait)
     if (wait == QueueWait::kNone)
         return g_keyQ.Get(false, *params.m_hQuitEvent);
     params.m_hRunEvent->Reset();
-    CKeyQItem* item = wait == QueueWait::kForever ? g_keyQ.Get(true, *params.m_hQuitEvent)
-                                                  : g_keyQ.Get(true, *params.m_hQuitEvent, kIdleRefillWait);
+    CKeyQItem* item = wait == QueueWait::kForever
+                          ? g_keyQ.Get(true, *params.m_hQuitEvent)
+                          : g_keyQ.Get(true, *params.m_hQuitEvent, params.m_idleRefillWait);
     params.m_hRunEvent->Set();
     return item;
 }

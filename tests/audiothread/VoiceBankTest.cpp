@@ -536,11 +536,11 @@ const StopCase kStopCases[] = {
     {"WrappedWriteCursorLongerLag", 1000, 6, true},
 };
 
-class StopTest : public VoiceBankTest, public ::testing::WithParamInterface<StopCase>
+class VoiceStopTest : public VoiceBankTest, public ::testing::WithParamInterface<StopCase>
 {
 };
 
-TEST_P(StopTest, VoiceIsFreedOnceTheReleaseAndItsMarginHavePlayed)
+TEST_P(VoiceStopTest, VoiceIsFreedOnceTheReleaseAndItsMarginHavePlayed)
 {
     const StopCase& c = GetParam();
     MakeBank(1);
@@ -575,7 +575,7 @@ TEST_P(StopTest, VoiceIsFreedOnceTheReleaseAndItsMarginHavePlayed)
     EXPECT_EQ(g_nUnderruns.load(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lag, StopTest, ::testing::ValuesIn(kStopCases), CaseName<StopCase>);
+INSTANTIATE_TEST_SUITE_P(Lag, VoiceStopTest, ::testing::ValuesIn(kStopCases), CaseName<StopCase>);
 
 TEST_F(VoiceBankTest, ReleaseLengthMovesTheEnd)
 {
