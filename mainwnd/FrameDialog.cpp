@@ -1,0 +1,161 @@
+#include "FrameDialog.h"
+
+#include "Globals.h"
+#include "InfoLine.h"
+#include "LiveTones.h"
+#include "RadioGroup.h"
+#include "TabPane.h"
+#include "VelmoraIcons.h"
+#include "VelmoraSettings.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+
+namespace
+{
+constexpr int kTabControl = 1004;
+constexpr int kSplitButton = 1005;
+constexpr int kSwapButton = 1003;
+constexpr int kCopyButton = 1006;
+constexpr int kKeyModeType = 1064; // keys go to the focused control
+constexpr int kKeyModePlay = 1072; // keys play notes
+constexpr int kAppIcon = 128;
+constexpr int kTypeIcon = 139;   // a letter A
+constexpr int kPlayIcon = 140;   // piano keys
+constexpr int kKeyPlayIndex = 1; // index of 1072 in the radio pair
+} // namespace
+
+CFrameDialog::CFrameDialog(SoundDeviceFactory deviceFactory) : m_page(this, std::move(deviceFactory))
+{
+    // A modal frame with caption, system menu and close box; no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    const ControlFactories factories = {{kTabControl, [this](const DialogControl&, QWidget* pParent)
+                                         {
+                                             m_pTabPane = new CTabPane(pParent);
+                                             return static_cast<QWidget*>(m_pTabPane);
+                                         }}};
+    m_controls = BuildDialog(g_dlgTemplate130, this, factories);
+    setFixedSize(m_controls.Size());
+    m_tab = m_pTabPane->TabBar();
+    m_btnSplit = m_controls.Button(kSplitButton);
+    m_btnSwap = m_controls.Button(kSwapButton);
+    m_btnCopy = m_controls.Button(kCopyButton);
+    OnInitDialog();
+    ConnectControls();
+}
+
+CFrameDialog::~CFrameDialog() = default;
+
+void CFrameDialog::OnInitDialog()
+{
+    setWindowIcon(VelmoraIcon(kAppIcon));
+    m_controls.Label(kInfoLine)->setText(ComposeInfoLine(g_nPolyphony, g_nSampleRate, g_nThreads));
+    m_controls.Button(kKeyModeType)->setIcon(VelmoraIcon(kTypeIcon));
+    m_controls.Button(kKeyModePlay)->setIcon(VelmoraIcon(kPlayIcon));
+
+    m_tab->insertTab(0, QStringLiteral("All"));
+    m_pTabPane->UpdateLayout();
+    m_nShownTab = 0;
+    m_bSplit = 0;
+    m_page.m_pTone = &g_tones[0];
+    // The page turns keyboard play on (radio 1072, with the focus) and starts the engine threads.
+    m_page.Create(m_pTabPane->Body());
+    PlacePage();
+
+    if (CVelmoraSettings().GetProfileInt(kSettingSplit, 0) != 0)
+    {
+        m_btnSplit->setChecked(true);
+        ApplySplit();
+    }
+    else
+    {
+        UpdateCopyButton();
+    }
+    m_page.show();
+}
+
+void CFrameDialog::PlacePage()
+{
+    m_page.setGeometry(m_pTabPane->DisplayRect());
+}
+
+void CFrameDialog::ConnectControls()
+{
+    connect(m_btnSplit, &QAbstractButton::clicked, this, &CFrameDialog::ApplySplit);
+    connect(m_btnSwap, &QAbstractButton::clicked, this, &CFrameDialog::OnSwapTones);
+    connect(m_btnCopy, &QAbstractButton::clicked, this, &CFrameDialog::OnCopyTone);
+    connect(m_controls.RadioGroup(kKeyModeType), &CRadioGroup::Clicked, this,
+            &CFrameDialog::OnKeyModeClicked);
+    connect(m_tab, &QTabBar::currentChanged, this, &CFrameDialog::OnTabBarChanged);
+}
+
+bool CFrameDialog::ExchangeKeyMode(bool bSave, int& nIndex)
+{
+    CRadioGroup* pGroup = m_controls.RadioGroup(kKeyModeType);
+    if (bSave)
+        nIndex = pGroup->SelectedIndex();
+    else
+        pGroup->SetSelectedIndex(nIndex);
+    return true;
+}
+
+void CFrameDialog::FocusKeyPlayButton()
+{
+    m_controls.Button(kKeyModePlay)->setFocus(Qt::OtherFocusReason);
+}
+
+void CFrameDialog::OnKeyModeClicked()
+{
+    int nIndex = -1;
+    ExchangeKeyMode(true, nIndex);
+    m_bKeyPlay = nIndex == kKeyPlayIndex ? 1 : 0;
+}
+
+void CFrameDialog::OnSetting() {}
+
+void CFrameDialog::OnOK()
+{
+    m_page.OnOK();
+}
+
+void CFrameDialog::OnCancel()
+{
+    m_page.OnCancel();
+    QDialog::reject();
+}
+
+void CFrameDialog::PostCancel()
+{
+    QMetaObject::invokeMethod(this, &CFrameDialog::OnCancel, Qt::QueuedConnection);
+}
+
+void CFrameDialog::accept()
+{
+    OnOK();
+}
+
+void CFrameDialog::reject()
+{
+    OnCancel();
+}
+
+void CFrameDialog::keyPressEvent(QKeyEvent* pEvent)
+{
+    switch (pEvent->key())
+    {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnOK();
+        pEvent->accept();
+        return;
+    case Qt::Key_Escape:
+        // Escape closes nothing here; QDialog would reject.
+        pEvent->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(pEvent);
+    }
+}
