@@ -164,12 +164,32 @@ bool CVelmoraDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
         SetKeyPlay(false);
     }
     else if (pEvent->type() == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(pEvent)->reason() != Qt::PopupFocusReason)
+             LeavesTheBoxes(static_cast<QFocusEvent*>(pEvent)->reason()))
     {
-        // A context menu of the box takes the focus only for a moment; the box keeps it.
         SetKeyPlay(true);
     }
     return QWidget::eventFilter(pWatched, pEvent);
+}
+
+bool CVelmoraDialog::LeavesTheBoxes(Qt::FocusReason reason) const
+{
+    // A context menu or another window (a message box, another program) takes the focus only for a
+    // while: the box gets it back, and keyboard play stays off meanwhile.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    {
+        return false;
+    }
+    // The focus moving on to another edit box: that box's own focus turns keyboard play off, and
+    // moving the focus to the play radio now would take it away from the box the user chose.
+    const QWidget* pNext = QApplication::focusWidget();
+    for (const int nEdit : kEditBoxes)
+    {
+        if (pNext != nullptr && pNext == m_controls.Item(nEdit))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CVelmoraDialog::ConnectControls()

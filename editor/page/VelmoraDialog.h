@@ -87,6 +87,8 @@ private:
     // play radio.
     void SetKeyPlay(bool bOn);
     int FocusedControl() const;
+    // A box lost the focus for good (not to a popup, another window or another box of the page).
+    bool LeavesTheBoxes(Qt::FocusReason reason) const;
 
     void OnSliderAction(const SliderControl& control);
     void OnRadioClicked(const RadioGroup& group, int nIndex);
