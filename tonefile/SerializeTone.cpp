@@ -65,13 +65,12 @@ bool LoadTone(const fs::path& path, CTone& tone, ToneFileError* pError)
 }
 
 // A name in path's folder that nothing uses yet and that the library never lists (it does not end
-// with the tone file extension).
+// with the tone file extension). Empty if no free name turned up, which then fails to open.
 fs::path UnusedTempPath(const fs::path& path)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     static constexpr int kTries = 16;
     std::random_device random;
-    fs::path temp;
     for (int nTry = 0; nTry < kTries; ++nTry)
     {
         std::string strName = ".Velmora-save-";
@@ -81,12 +80,12 @@ fs::path UnusedTempPath(const fs::path& path)
             for (int nShift = 0; nShift < 16; nShift += 4)
                 strName += kHex[(nBits >> nShift) & 0xFu];
         }
-        temp = path.parent_path() / (strName + ".tmp");
+        const fs::path temp = path.parent_path() / (strName + ".tmp");
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(temp, ec)))
-            break;
+            return temp;
     }
-    return temp;
+    return {};
 }
 
 // The new file keeps the access rights of the file it replaces.
