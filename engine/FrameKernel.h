@@ -6,6 +6,7 @@
 #include "Tone.h"
 #include "Wave.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -106,8 +107,11 @@ public:
             r = v * (1.0 + m_dPan);
         else if (m_dPan > 0.0)
             l = v * (1.0 - m_dPan);
-        *left = ToSample(l);
-        *right = ToSample(r);
+        // Relaxed atomic stores: at the meeting point of a two-thread chunk both engine threads may
+        // store the same frame at once (with the same values), which plain stores would make a data
+        // race. They are ordinary 16-bit moves on common processors.
+        std::atomic_ref<int16_t>(*left).store(ToSample(l), std::memory_order_relaxed);
+        std::atomic_ref<int16_t>(*right).store(ToSample(r), std::memory_order_relaxed);
     }
 
 private:
