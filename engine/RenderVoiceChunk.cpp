@@ -8,6 +8,7 @@
 #include "Tone.h"
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -54,11 +55,22 @@ void WaitForWorker(const RenderContext& ctx)
         std::this_thread::yield();
     }
 }
+// The sample time at which a release of dRelease samples from nReleaseTime reaches 0. Settings beyond
+// the editor's range (only from damaged files) could give lengths past the int range; the end is then
+// held far enough below INT_MAX that the streaming thread's stop test cannot overflow either.
+int EndTime(int nReleaseTime, double dRelease)
+{
+    constexpr double kLatestEnd = std::numeric_limits<int>::max() / 2;
+    const double dEnd = nReleaseTime + std::ceil(dRelease);
+    return dEnd < kLatestEnd ? static_cast<int>(dEnd) : static_cast<int>(kLatestEnd);
+}
 } // namespace
 
 double NoteFrequency(int nOctave, double dPitch, int nKey)
 {
-    return 55.0 * std::pow(2.0, (12 * nOctave + dPitch / 100.0 + nKey - 2) / 12.0);
+    // In doubles throughout: an octave read from a damaged file must not overflow an int. Within the
+    // editor's ranges every term is exact, so the result is the same as in integer arithmetic.
+    return 55.0 * std::pow(2.0, (12.0 * nOctave + dPitch / 100.0 + nKey - 2) / 12.0);
 }
 
 double EnvelopeLength(double dSetting, double dRate)
@@ -83,7 +95,7 @@ int RenderVoiceChunk(int16_t* out, const CTone* tone, CSoundChannel* voice, int 
 
     // The note's end is fixed once, at the first chunk after the note-off, by the amplitude release.
     if (voice->m_nReleaseTime != 0 && voice->m_nEndTime == 0)
-        voice->m_nEndTime = voice->m_nReleaseTime + static_cast<int>(std::ceil(ampEnv.m_dRelease));
+        voice->m_nEndTime = EndTime(voice->m_nReleaseTime, ampEnv.m_dRelease);
 
     ctx.m_pModEnv = &modEnv;
     ctx.m_pAmpEnv = &ampEnv;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -184,6 +185,27 @@ TEST(EndTime, ZeroReleaseSilencesFromTheNoteOff)
     EXPECT_GT(nLoud, note.m_nReleaseTime / 2);
     for (int t = note.m_nReleaseTime; t < 22050; ++t)
         ASSERT_EQ(note.Left(t) | note.Right(t), 0) << t;
+}
+
+// Values only a damaged file can hold must not push the arithmetic past the int range: the end time is
+// held well below INT_MAX (so the streaming thread's stop test cannot overflow) and a huge octave is
+// computed in doubles. The sanitizer build turns any such overflow into a failure.
+TEST(EndTime, ExtremeReleaseIsHeldBelowTheIntRange)
+{
+    CTone tone;
+    tone.m_ampEnv.m_dRelease = 100.0; // 4.41e9 frames at 44100 Hz
+    tone.m_nOctave = std::numeric_limits<int>::max();
+    SetSampleRate(44100);
+    RenderContext ctx;
+    CSoundChannel voice(&ctx, 0);
+    voice.m_nKey = 14;
+    std::vector<int16_t> out(2 * 100);
+    RenderVoiceChunk(out.data(), &tone, &voice, 100);
+    voice.m_bReleased = 1;
+    voice.m_nReleaseTime = voice.m_nSampleTime;
+    RenderVoiceChunk(out.data(), &tone, &voice, 100);
+    EXPECT_EQ(voice.m_nEndTime, std::numeric_limits<int>::max() / 2);
+    EXPECT_EQ(voice.m_nSampleTime, 200);
 }
 
 struct HandshakeCase
