@@ -1,7 +1,12 @@
 // Feeds arbitrary bytes to the tone file decoder. Whatever it accepts must be a tone the engine can
 // use (every index in range, every real finite) and must survive writing and reading back unchanged;
-// whatever it refuses must leave the target record untouched.
+// whatever it refuses must leave the target record untouched. An accepted tone is also played through
+// the engine, held and released, so that the sanitizers see every value a file can bring.
 
+#include "Globals.h"
+#include "RenderContext.h"
+#include "RenderVoiceChunk.h"
+#include "SoundChannel.h"
 #include "ToneCodec.h"
 #include "ToneFields.h"
 
@@ -10,6 +15,7 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -37,6 +43,21 @@ bool SameBytes(const CTone& a, const CTone& b)
 {
     return EncodeTone(a) == EncodeTone(b);
 }
+
+// A short note of the tone: one chunk held, then one after the note-off, on a key the data chooses.
+void PlayShortNote(const CTone& tone, int nKey)
+{
+    constexpr int kFrames = 32;
+    SetSampleRate(44100);
+    RenderContext ctx;
+    CSoundChannel voice(&ctx, 0);
+    voice.m_nKey = nKey;
+    std::vector<std::int16_t> out(2 * kFrames);
+    RenderVoiceChunk(out.data(), &tone, &voice, kFrames);
+    voice.m_bReleased = 1;
+    voice.m_nReleaseTime = voice.m_nSampleTime;
+    RenderVoiceChunk(out.data(), &tone, &voice, kFrames);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
@@ -58,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     Require(SameBytes(tone, again));
     if (pData[0] >= TONE_FILE_VERSION)
         Require(std::memcmp(bytes.data() + 1, pData + 1, kToneFileSize - 1) == 0);
+    PlayShortNote(tone, pData[nSize - 1] % 46);
     return 0;
 }
