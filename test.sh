@@ -22,7 +22,12 @@ if [ -x build-asan/tonefile/fuzz/tonefile_fuzz ]; then
     echo "== fuzzing the tone file reader for 60 s"
     corpus=$(mktemp -d)
     cp tonefile/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
-    build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 -print_final_stats=0 "$corpus" 2>&1 | tail -n 1
+    log="$corpus/fuzz.log"
+    if ! build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 "$corpus" >"$log" 2>&1; then
+        cat "$log"
+        exit 1
+    fi
+    tail -n 1 "$log"
     rm -rf "$corpus"
 fi
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
