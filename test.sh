@@ -22,13 +22,13 @@ if [ -x build-asan/tonefile/fuzz/tonefile_fuzz ]; then
     echo "== fuzzing the tone file reader for 60 s"
     corpus=$(mktemp -d)
     cp tonefile/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
-    log="$corpus/fuzz.log"
+    log=$(mktemp)
     if ! build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 "$corpus" >"$log" 2>&1; then
         cat "$log"
         exit 1
     fi
     tail -n 1 "$log"
-    rm -rf "$corpus"
+    rm -rf "$corpus" "$log"
 fi
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
