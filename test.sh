@@ -18,15 +18,13 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
     -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=address,undefined >/dev/null
 cmake --build build-asan -j "$jobs"
-if [ -x build-asan/tonefile/fuzz/tonefile_fuzz ]; then
-    echo "== fuzzing the tone file reader for 60 s"
-    corpus=$(mktemp -d)
-    cp tonefile/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
-    log=$(mktemp)
-    if ! build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 "$corpus" >"$log" 2>&1; then
-        cat "$log"
-        exit 1
-    fi
+echo "== fuzzing the tone file reader for 60 s"
+corpus=$(mktemp -d)
+cp tonefile/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
+log=$(mktemp)
+if ! build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 "$corpus" >"$log" 2>&1; then
+    cat "$log"
+    exit 1
     tail -n 1 "$log"
     rm -rf "$corpus" "$log"
 fi
