@@ -20,14 +20,14 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-asan -j "$jobs"
 echo "== fuzzing the tone file reader for 60 s"
 corpus=$(mktemp -d)
-cp tonefile/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
+cp tonefile/fuzz/corpus/* "$corpus"/
 log=$(mktemp)
 if ! build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 "$corpus" >"$log" 2>&1; then
     cat "$log"
     exit 1
-    tail -n 1 "$log"
-    rm -rf "$corpus" "$log"
 fi
+tail -n 1 "$log"
+rm -rf "$corpus" "$log"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer build"
