@@ -14,10 +14,11 @@ constexpr int kFirstChunkDivisor = 20;
 constexpr int kRefillChunkDivisor = 50;
 } // namespace
 
-std::vector<int16_t> RenderNote(const CTone& tone, int nKey, int nFrames, int nReleaseFrame)
+std::vector<int16_t> RenderNote(const CTone& tone, int nKey, int nFrames, int nReleaseFrame,
+                                RenderContext* pSharedContext)
 {
-    RenderContext ctx;
-    CSoundChannel voice(&ctx, 0);
+    RenderContext ownContext;
+    CSoundChannel voice(pSharedContext ? pSharedContext : &ownContext, pSharedContext ? 1 : 0);
     voice.m_nKey = nKey;
     voice.m_bActive = 1;
 

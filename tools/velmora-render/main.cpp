@@ -1,18 +1,23 @@
 // velmora-render: renders one note of a tone offline into a WAV file, through the same engine and in
 // the same render calls as the program's voice streaming thread.
 //
+// With --score it plays a score of note events instead (ScoreMode.h).
+//
 // Exit codes: 0 done; 1 the tone file could not be read or the WAV file not written; 2 bad arguments.
 // On any error no output file is left behind.
 
 #include "Globals.h"
 #include "RenderNote.h"
 #include "RenderOptions.h"
+#include "ScoreMode.h"
+#include "ScoreSecondThread.h"
 #include "SerializeTone.h"
 #include "WavWriter.h"
 
 #include <iostream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -20,7 +25,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-int RenderOneNote(const RenderOptions& options)
+int RenderOneNote(const RenderOptions& options, int nThreads)
 {
     CTone tone;
     if (!options.m_toneFile.empty())
@@ -32,7 +37,8 @@ int RenderOneNote(const RenderOptions& options)
             return kExitFailed;
         }
     }
-    const auto samples = RenderNote(tone, options.m_nKey, options.m_nFrames, options.m_nReleaseFrame);
+    const auto samples =
+        RenderNoteWithThreads(tone, options.m_nKey, options.m_nFrames, options.m_nReleaseFrame, nThreads);
     std::string strProblem;
     if (!WriteWavFile(options.m_outFile, options.m_nRate, samples, &strProblem))
     {
@@ -48,18 +54,25 @@ int main(int argc, char* argv[])
     RenderOptions options;
     std::string strProblem;
     const std::span<const char* const> args(argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0));
-    if (!ParseRenderOptions(args, options, strProblem))
+    if (IsScoreCommand(args))
+        return RunScoreCommand(args);
+    std::vector<const char*> noteArgs;
+    int nThreads = 1;
+    if (!TakeThreadsOption(args, noteArgs, nThreads, strProblem) ||
+        !ParseRenderOptions(noteArgs, options, strProblem))
     {
         std::cerr << "velmora-render: " << strProblem << '\n';
         PrintUsage(std::cerr);
+        PrintScoreUsage(std::cerr);
         return kExitUsage;
     }
     if (options.m_bHelp)
     {
         PrintUsage(std::cout);
+        PrintScoreUsage(std::cout);
         return kExitDone;
     }
     // The rate is a program-wide setting, fixed before anything renders.
     SetSampleRate(options.m_nRate);
-    return RenderOneNote(options);
+    return RenderOneNote(options, nThreads);
 }

@@ -1,0 +1,232 @@
+#include "ScoreMode.h"
+
+#include "Globals.h"
+#include "LiveTones.h"
+#include "ScoreFile.h"
+#include "ScoreRender.h"
+#include "SerializeTone.h"
+#include "WavWriter.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+namespace
+{
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kMostVoices = 32; // voice buffers one device can mix
+
+struct ScoreOptions
+{
+    std::filesystem::path m_scoreFile;
+    std::filesystem::path m_outFile;
+    bool m_bDevice = false;
+    int m_nRate = 44100;
+    ScorePlayback m_playback;
+};
+
+bool ParseInt(std::string_view strText, int& nValue)
+{
+    const char* pEnd = strText.data() + strText.size();
+    const auto [ptr, ec] = std::from_chars(strText.data(), pEnd, nValue);
+    return !strText.empty() && ec == std::errc() && ptr == pEnd;
+}
+
+bool ParseThreads(std::string_view strValue, int& nThreads)
+{
+    return ParseInt(strValue, nThreads) && (nThreads == 1 || nThreads == 2);
+}
+
+struct ScoreOptionRow
+{
+    const char* m_szName;
+    bool m_bValue; // takes a value
+    bool (*m_pfnSet)(ScoreOptions&, std::string_view);
+};
+
+const ScoreOptionRow kScoreOptionRows[] = {
+    {"--score", true,
+     [](ScoreOptions& o, std::string_view v)
+     {
+         o.m_scoreFile = std::filesystem::path(v);
+         return !v.empty();
+     }},
+    {"--rate", true,
+     [](ScoreOptions& o, std::string_view v)
+     { return ParseInt(v, o.m_nRate) && (o.m_nRate == 22050 || o.m_nRate == 44100); }},
+    {"--polyphony", true,
+     [](ScoreOptions& o, std::string_view v)
+     {
+         return ParseInt(v, o.m_playback.m_nPolyphony) && o.m_playback.m_nPolyphony >= 1 &&
+                o.m_playback.m_nPolyphony <= kMostVoices;
+     }},
+    {"--threads", true,
+     [](ScoreOptions& o, std::string_view v) { return ParseThreads(v, o.m_playback.m_nThreads); }},
+    {"--out", true,
+     [](ScoreOptions& o, std::string_view v)
+     {
+         o.m_outFile = std::filesystem::path(v);
+         return !v.empty();
+     }},
+    {"--device", false,
+     [](ScoreOptions& o, std::string_view)
+     {
+         o.m_bDevice = true;
+         return true;
+     }},
+};
+
+bool ParseScoreOptions(std::span<const char* const> args, ScoreOptions& options, std::string& strProblem)
+{
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string_view strName = args[i];
+        const ScoreOptionRow* pRow = nullptr;
+        for (const ScoreOptionRow& row : kScoreOptionRows)
+            if (strName == row.m_szName)
+                pRow = &row;
+        if (!pRow)
+        {
+            strProblem = "unknown argument '" + std::string(strName) + "' with --score";
+            return false;
+        }
+        std::string_view strValue;
+        if (pRow->m_bValue)
+        {
+            if (i + 1 >= args.size())
+            {
+                strProblem = std::string(strName) + " needs a value";
+                return false;
+            }
+            strValue = args[++i];
+        }
+        if (!pRow->m_pfnSet(options, strValue))
+        {
+            strProblem = "bad value '" + std::string(strValue) + "' for " + std::string(strName);
+            return false;
+        }
+    }
+    if (options.m_outFile.empty() == !options.m_bDevice)
+    {
+        strProblem = "--score needs exactly one of --out FILE.wav and --device";
+        return false;
+    }
+    return true;
+}
+
+// Loads the score's tone files into the live tones; false after reporting the first that fails.
+bool LoadScoreTones(const Score& score)
+{
+    for (const ScoreTone& scoreTone : score.m_tones)
+    {
+        CTone tone;
+        ToneFileError error;
+        if (!SerializeTone(false, scoreTone.m_file, tone, &error))
+        {
+            std::cerr << "velmora-render: " << error.m_strMessage << '\n' << error.m_strDetail << '\n';
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(g_toneLock);
+        g_tones[scoreTone.m_nIndex] = tone;
+    }
+    return true;
+}
+
+int Play(const Score& score, const ScoreOptions& options)
+{
+    const ScoreResult result = options.m_bDevice ? PlayScoreOnDevice(score, options.m_playback)
+                                                 : RenderScoreOffline(score, options.m_playback);
+    if (!result.m_bOk)
+    {
+        std::cerr << "velmora-render: " << result.m_strProblem << '\n';
+        return kExitFailed;
+    }
+    if (result.m_nUnderruns > 0)
+        std::cerr << "velmora-render: " << result.m_nUnderruns << " underruns\n";
+    if (options.m_bDevice)
+        return kExitDone;
+    std::string strProblem;
+    if (!WriteWavFile(options.m_outFile, options.m_nRate, result.m_samples, &strProblem))
+    {
+        std::cerr << "velmora-render: " << strProblem << '\n';
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+} // namespace
+
+bool IsScoreCommand(std::span<const char* const> args)
+{
+    for (const char* szArg : args)
+        if (std::string_view(szArg) == "--score")
+            return true;
+    return false;
+}
+
+int RunScoreCommand(std::span<const char* const> args)
+{
+    ScoreOptions options;
+    std::string strProblem;
+    if (!ParseScoreOptions(args, options, strProblem))
+    {
+        std::cerr << "velmora-render: " << strProblem << '\n';
+        PrintScoreUsage(std::cerr);
+        return kExitUsage;
+    }
+    Score score;
+    ScoreProblem problem;
+    if (!ReadScoreFile(options.m_scoreFile, score, problem))
+    {
+        if (problem.m_nLine == 0)
+        {
+            std::cerr << "velmora-render: " << problem.m_strText << '\n';
+            return kExitFailed;
+        }
+        std::cerr << "velmora-render: " << options.m_scoreFile.string() << ':' << problem.m_nLine << ": "
+                  << problem.m_strText << '\n';
+        return kExitUsage;
+    }
+    // Settings first, as the program fixes them before any engine thread exists.
+    SetSampleRate(options.m_nRate);
+    g_nPolyphony = options.m_playback.m_nPolyphony;
+    g_nThreads = options.m_playback.m_nThreads;
+    if (!LoadScoreTones(score))
+        return kExitFailed;
+    return Play(score, options);
+}
+
+bool TakeThreadsOption(std::span<const char* const> args, std::vector<const char*>& rest, int& nThreads,
+                       std::string& strProblem)
+{
+    nThreads = 1;
+    rest.clear();
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (std::string_view(args[i]) != "--threads")
+        {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 >= args.size() || !ParseThreads(args[i + 1], nThreads))
+        {
+            strProblem = "--threads needs 1 or 2";
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+void PrintScoreUsage(std::ostream& out)
+{
+    out << "  --threads 1|2           oscillator threads; the output is the same with either (default 1)\n"
+           "usage: velmora-render --score FILE [--rate 22050|44100] [--polyphony N] [--threads 1|2]\n"
+           "                      (--out FILE.wav | --device)\n"
+           "Plays a score through the voice streaming thread: lines 'tone INDEX FILE', 'TIME on KEY "
+           "[INDEX]'\n"
+           "and 'TIME off KEY [INDEX]' (TIME in ms, KEY 0..45, INDEX 0 or 1), '#' starts a comment.\n"
+           "--out writes the mix as the device would have played it; --device plays it (default 8 voices).\n";
+}

@@ -1,0 +1,245 @@
+#include "ScoreRender.h"
+
+#include "EngineThreadParams.h"
+#include "EngineThreads.h"
+#include "Globals.h"
+#include "KeyQ.h"
+#include "OfflineDevice.h"
+#include "RenderContext.h"
+#include "RtAudioDevice.h"
+#include "ScoreSecondThread.h"
+#include "Underruns.h"
+#include "VoiceBank.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace
+{
+constexpr int kBytesPerFrame = 4;
+
+// First frame at or after an event's time.
+int64_t EventFrame(const ScoreEvent& event, int nRate)
+{
+    return (static_cast<int64_t>(event.m_nTimeMs) * nRate + 999) / 1000;
+}
+
+void PutEvent(const ScoreEvent& event)
+{
+    g_keyQ.Put(new CKeyQItem(event.m_nKey, event.m_nTone, event.m_bOn));
+}
+
+// ---- offline ------------------------------------------------------------------------------------
+
+// The offline device with one looping buffer of one second per voice; empty when any part failed.
+std::vector<std::unique_ptr<CSoundBuffer>> OpenOfflineBuffers(COfflineDevice& device, int nVoices, int nRate)
+{
+    std::vector<std::unique_ptr<CSoundBuffer>> buffers;
+    if (!device.Open(nRate))
+        return buffers;
+    for (int v = 0; v < nVoices; ++v)
+    {
+        buffers.push_back(device.CreateBuffer(nRate * kBytesPerFrame));
+        if (!buffers.back())
+            return {};
+    }
+    return buffers;
+}
+
+void DrainQueueInto(CVoiceBank& bank)
+{
+    CSyncEvent neverSet;
+    while (CKeyQItem* item = g_keyQ.Get(false, neverSet))
+    {
+        bank.HandleEvent(*item);
+        delete item;
+    }
+}
+
+// ---- real device --------------------------------------------------------------------------------
+
+// What the score player needs to see of the streaming thread's device: whether it opened, how many
+// note-ons reached it (each restarts a buffer at 0) and how many buffers are playing.
+struct DeviceWatch
+{
+    std::atomic<int> m_nOpen{-1}; // -1 not yet tried, 0 failed, 1 open
+    std::atomic<int> m_nStarts{0};
+    std::atomic<int> m_nPlaying{0};
+};
+
+class CWatchedBuffer : public CSoundBuffer
+{
+public:
+    CWatchedBuffer(std::unique_ptr<CSoundBuffer> pInner, DeviceWatch& watch)
+        : m_pInner(std::move(pInner)), m_watch(watch)
+    {
+    }
+
+    void GetCurrentPosition(int* pPlay, int* pWrite) override { m_pInner->GetCurrentPosition(pPlay, pWrite); }
+    bool Lock(int nOffset, int nBytes, void** ppPart1, int* pBytes1, void** ppPart2, int* pBytes2) override
+    {
+        return m_pInner->Lock(nOffset, nBytes, ppPart1, pBytes1, ppPart2, pBytes2);
+    }
+    void Unlock(void* pPart1, int nBytes1, void* pPart2, int nBytes2) override
+    {
+        m_pInner->Unlock(pPart1, nBytes1, pPart2, nBytes2);
+    }
+    void SetCurrentPosition(int nOffset) override
+    {
+        m_pInner->SetCurrentPosition(nOffset);
+        if (nOffset == 0)
+            ++m_watch.m_nStarts;
+    }
+    void Play() override
+    {
+        m_pInner->Play();
+        if (!m_bPlaying)
+            ++m_watch.m_nPlaying;
+        m_bPlaying = true;
+    }
+    void Stop() override
+    {
+        m_pInner->Stop();
+        if (m_bPlaying)
+            --m_watch.m_nPlaying;
+        m_bPlaying = false;
+    }
+
+private:
+    std::unique_ptr<CSoundBuffer> m_pInner;
+    DeviceWatch& m_watch;
+    bool m_bPlaying = false; // streaming thread only
+};
+
+class CWatchedDevice : public CSoundDevice
+{
+public:
+    CWatchedDevice(std::unique_ptr<CSoundDevice> pInner, std::shared_ptr<DeviceWatch> pWatch)
+        : m_pInner(std::move(pInner)), m_pWatch(std::move(pWatch))
+    {
+    }
+
+    bool Open(int nRate) override
+    {
+        const bool bOpen = m_pInner && m_pInner->Open(nRate);
+        m_pWatch->m_nOpen.store(bOpen ? 1 : 0);
+        return bOpen;
+    }
+    std::unique_ptr<CSoundBuffer> CreateBuffer(int nBytes) override
+    {
+        std::unique_ptr<CSoundBuffer> pBuffer = m_pInner->CreateBuffer(nBytes);
+        if (!pBuffer)
+            return nullptr;
+        return std::make_unique<CWatchedBuffer>(std::move(pBuffer), *m_pWatch);
+    }
+
+private:
+    std::unique_ptr<CSoundDevice> m_pInner;
+    std::shared_ptr<DeviceWatch> m_pWatch;
+};
+
+// Waits until bDone holds or the deadline passes, looking every millisecond.
+template <class Predicate> bool WaitUntil(Predicate bDone, std::chrono::steady_clock::time_point deadline)
+{
+    while (!bDone())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+} // namespace
+
+ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback)
+{
+    const int nRate = g_nSampleRate;
+    ScoreResult result;
+    g_nUnderruns.store(0, std::memory_order_relaxed);
+
+    RenderContext context;
+    std::optional<CScoreSecondThread> secondThread;
+    if (playback.m_nThreads > 1)
+        secondThread.emplace(context);
+
+    OfflineDeviceOptions options;
+    options.nPeriodFrames = kScorePeriodFrames;
+    options.bClocked = false;
+    auto pOutput = std::make_shared<COfflineOutput>(options);
+    COfflineDevice device(pOutput);
+    std::vector<std::unique_ptr<CSoundBuffer>> buffers =
+        OpenOfflineBuffers(device, playback.m_nPolyphony, nRate);
+    if (buffers.empty())
+    {
+        result.m_strProblem = "the offline device could not be set up";
+        return result;
+    }
+    CVoiceBank bank(std::move(buffers), nRate, &context, playback.m_nThreads > 1 ? 1 : 0);
+
+    const int64_t nLastEventFrame = score.m_events.empty() ? 0 : EventFrame(score.m_events.back(), nRate);
+    const int64_t nLatestEnd = nLastEventFrame + static_cast<int64_t>(kScoreTailSeconds) * nRate;
+    size_t nNext = 0;
+    for (int64_t nFrame = 0; nFrame < nLatestEnd; nFrame += kScorePeriodFrames)
+    {
+        // Events due by the start of this period reach the thread before the device takes it.
+        while (nNext < score.m_events.size() && EventFrame(score.m_events[nNext], nRate) <= nFrame)
+            PutEvent(score.m_events[nNext++]);
+        DrainQueueInto(bank);
+        const CVoiceBank::PassResult pass = bank.RefillPass();
+        if (nNext == score.m_events.size() && !pass.m_bAnyActive)
+            break;
+        const std::vector<int16_t> period = pOutput->Pull(kScorePeriodFrames);
+        result.m_samples.insert(result.m_samples.end(), period.begin(), period.end());
+    }
+    result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);
+    result.m_bOk = true;
+    return result;
+}
+
+ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
+{
+    using Clock = std::chrono::steady_clock;
+    ScoreResult result;
+    g_nPolyphony = playback.m_nPolyphony;
+    g_nThreads = playback.m_nThreads;
+    g_nUnderruns.store(0, std::memory_order_relaxed);
+
+    auto pWatch = std::make_shared<DeviceWatch>();
+    const SoundDeviceFactory realDevice = MakeRtAudioDeviceFactory();
+    EngineThreadParams params;
+    RenderContext context;
+    StartEngineThreads(params, context,
+                       [realDevice, pWatch]
+                       { return std::make_unique<CWatchedDevice>(realDevice(), pWatch); });
+
+    // The device opens, or the streaming thread gives up and signs off.
+    WaitUntil([&] { return pWatch->m_nOpen.load() >= 0 || params.m_hExitSemaphore->Count() > 0; },
+              Clock::now() + std::chrono::seconds(10));
+    if (pWatch->m_nOpen.load() != 1 || params.m_hExitSemaphore->Count() > 0)
+    {
+        StopEngineThreads(params);
+        result.m_strProblem = "the sound device could not be opened";
+        return result;
+    }
+
+    const auto start = Clock::now();
+    int nOns = 0;
+    for (const ScoreEvent& event : score.m_events)
+    {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(event.m_nTimeMs));
+        PutEvent(event);
+        nOns += event.m_bOn;
+    }
+    const auto latestEnd = Clock::now() + std::chrono::seconds(kScoreTailSeconds);
+    // Every note-on has reached the device, then every voice has played out.
+    WaitUntil([&] { return pWatch->m_nStarts.load() >= nOns; }, latestEnd);
+    WaitUntil([&] { return pWatch->m_nPlaying.load() == 0; }, latestEnd);
+
+    StopEngineThreads(params);
+    result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);
+    result.m_bOk = true;
+    return result;
+}
