@@ -81,6 +81,9 @@ bool CRtAudioDevice::Impl::Open(int nRate)
         output.nChannels = 2;
         RtAudio::StreamOptions options;
         options.numberOfBuffers = kBufferPeriods;
+        // With ALSA, the "default" device of the user's configuration, which converts the rate when
+        // the card does not run at 22050 Hz, rather than the bare card.
+        options.flags = RTAUDIO_ALSA_USE_DEFAULT;
         options.streamName = "Velmora";
         unsigned int nFrames = nPeriodFrames;
         pRtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, static_cast<unsigned int>(nRate), &nFrames,

@@ -1,5 +1,6 @@
 #include "SignalCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -28,25 +29,35 @@ SoundSpan FindSound(const std::vector<double>& signal, double dThreshold)
     return span;
 }
 
-double ZeroCrossingFrequency(const std::vector<double>& signal, size_t nBegin, size_t nEnd, double dRate)
+std::vector<double> RisingCrossings(const std::vector<double>& signal, size_t nBegin, size_t nEnd)
 {
-    double dFirst = -1.0;
-    double dLast = -1.0;
-    int nCrossings = 0;
+    std::vector<double> crossings;
     for (size_t i = nBegin + 1; i < nEnd; ++i)
     {
-        if (!(signal[i - 1] < 0.0 && signal[i] >= 0.0))
-            continue;
-        // Place the crossing between the two samples by linear interpolation.
-        const double dAt = static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
-        if (dFirst < 0.0)
-            dFirst = dAt;
-        dLast = dAt;
-        ++nCrossings;
+        if (signal[i - 1] < 0.0 && signal[i] >= 0.0)
+            crossings.push_back(static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]));
     }
-    if (nCrossings < 2)
+    return crossings;
+}
+
+double MedianCrossingFrequency(const std::vector<double>& crossings, double dRate)
+{
+    if (crossings.size() < 2)
         return 0.0;
-    return (nCrossings - 1) * dRate / (dLast - dFirst);
+    std::vector<double> periods;
+    for (size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back(crossings[i] - crossings[i - 1]);
+    const auto middle = periods.begin() + static_cast<std::ptrdiff_t>(periods.size() / 2);
+    std::nth_element(periods.begin(), middle, periods.end());
+    return dRate / *middle;
+}
+
+double Peak(const std::vector<double>& signal, size_t nBegin, size_t nEnd)
+{
+    double dPeak = 0.0;
+    for (size_t i = nBegin; i < nEnd; ++i)
+        dPeak = std::max(dPeak, std::abs(signal[i]));
+    return dPeak;
 }
 
 double TonePower(const std::vector<double>& signal, size_t nBegin, size_t nEnd, double dFrequency,

@@ -17,9 +17,16 @@ struct SoundSpan
 };
 SoundSpan FindSound(const std::vector<double>& signal, double dThreshold);
 
-// Frequency in Hz from the rising zero crossings between nBegin and nEnd: crossings counted between
-// the first and the last one, divided by the time between them.
-double ZeroCrossingFrequency(const std::vector<double>& signal, size_t nBegin, size_t nEnd, double dRate);
+// Positions (in frames, interpolated between samples) where the signal rises through zero between
+// nBegin and nEnd: one per cycle of a tone.
+std::vector<double> RisingCrossings(const std::vector<double>& signal, size_t nBegin, size_t nEnd);
+
+// Frequency in Hz from the median time between successive crossings, so that a gap in the sound
+// (a late period on a loaded machine) does not shift it.
+double MedianCrossingFrequency(const std::vector<double>& crossings, double dRate);
+
+// Largest magnitude between nBegin and nEnd.
+double Peak(const std::vector<double>& signal, size_t nBegin, size_t nEnd);
 
 // Power of the signal at dFrequency over nBegin..nEnd (the Goertzel recurrence), normalised by the
 // length squared, so a sine of amplitude A gives about A * A / 4.
