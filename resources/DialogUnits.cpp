@@ -24,8 +24,13 @@ int Extent(int nPixels, int nUnits)
 
 CDialogUnits CDialogUnits::ForFont(const QFont& font)
 {
+    // The average advance of the 52 Latin letters, rounded as the templates' home platform does. The
+    // font's declared average width will not do: in a CJK font it is that of the full-width characters,
+    // twice the Latin one, which would double every horizontal distance.
     const QFontMetrics metrics(font);
-    return CDialogUnits(metrics.averageCharWidth(), metrics.height());
+    const int nLetters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return CDialogUnits((nLetters / 26 + 1) / 2, metrics.height());
 }
 
 int CDialogUnits::MapX(int nUnits) const

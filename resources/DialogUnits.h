@@ -3,8 +3,9 @@
 #include <QFont>
 #include <QRect>
 
-// Dialog units of a font: a horizontal unit is a quarter of the font's average character width, a
-// vertical unit an eighth of its line height, so a template keeps its proportions in any font.
+// Dialog units of a font: a horizontal unit is a quarter of the font's average character width (the
+// average advance of the Latin letters), a vertical unit an eighth of its line height, so a template
+// keeps its proportions in any font.
 class CDialogUnits
 {
 public:

@@ -53,7 +53,7 @@ constexpr DialogControl kControls[] = {
     {1058, DlgKind::Slider, "", 135, 255, 15, 50, kVSlider},
     {1059, DlgKind::Slider, "", 150, 255, 15, 50, kVSlider},
     // Mod1Lv
-    {kNoId, DlgKind::Label, "Mod1Lv", 170, 245, 28, 8, 0},
+    {kNoId, DlgKind::Label, "Mod1Lv", 170, 245, 30, 8, 0},
     {1067, DlgKind::Slider, "", 175, 255, 20, 65, kVSlider},
     {1060, DlgKind::Edit, "", 170, 325, 25, 14, kTabStop},
     {1078, DlgKind::PushButton, "0", 170, 340, 25, 14, kTabStop},
@@ -75,7 +75,7 @@ constexpr DialogControl kControls[] = {
     {1083, DlgKind::Slider, "", 290, 155, 15, 65, kVSlider},
     {1084, DlgKind::Edit, "", 285, 225, 30, 14, kTabStop},
     // Mod2Lv
-    {kNoId, DlgKind::Label, "Mod2Lv", 200, 245, 28, 8, 0},
+    {kNoId, DlgKind::Label, "Mod2Lv", 200, 245, 30, 8, 0},
     {1073, DlgKind::Slider, "", 205, 255, 20, 65, kVSlider},
     {1074, DlgKind::Edit, "", 200, 325, 25, 14, kTabStop},
     {1079, DlgKind::PushButton, "0", 200, 340, 25, 14, kTabStop},

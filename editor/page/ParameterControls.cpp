@@ -25,6 +25,8 @@ std::string TextOf(const QLineEdit* pEdit)
 void SetText(QLineEdit* pEdit, const std::string& strText)
 {
     pEdit->setText(QString::fromStdString(strText));
+    // Show the start of the number when the box is too narrow for all of it.
+    pEdit->setCursorPosition(0);
 }
 
 // Alt held at the time of the notification: the Freq and Pitch sliders then move without snapping.

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 namespace
 {
@@ -59,7 +60,9 @@ TEST_F(PageStructure, TakesTheTemplateSizeInItsFont)
 {
     const QFontMetrics metrics(m_pPage->font());
     EXPECT_EQ(m_pPage->font().pointSize(), 9);
-    EXPECT_EQ(m_pPage->width(), (443 * metrics.averageCharWidth() + 2) / 4);
+    const QString strLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int nLetterWidth = static_cast<int>(std::lround(metrics.horizontalAdvance(strLetters) / 52.0));
+    EXPECT_EQ(m_pPage->width(), (443 * nLetterWidth + 2) / 4);
     EXPECT_EQ(m_pPage->height(), (403 * metrics.height() + 4) / 8);
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,13 @@ int Pixels(int nUnits, int nBase, int nDiv)
     return static_cast<int>(std::lround(static_cast<double>(nUnits) * nBase / nDiv));
 }
 
+// The average width of the 52 Latin letters, to the nearest pixel.
+int LetterWidth(const QFont& font)
+{
+    const QString strLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return static_cast<int>(std::lround(QFontMetrics(font).horizontalAdvance(strLetters) / 52.0));
+}
+
 bool TakesFocus(DlgKind kind)
 {
     return kind != DlgKind::Label && kind != DlgKind::Line && kind != DlgKind::OwnerDraw;
@@ -56,7 +64,7 @@ TEST_P(BuiltTemplate, UsesTheApplicationFontAtTheTemplatePointSize)
 TEST_P(BuiltTemplate, PlacesEveryControlAtItsScaledDialogUnits)
 {
     const QFontMetrics metrics(m_host.font());
-    const int nBaseX = metrics.averageCharWidth();
+    const int nBaseX = LetterWidth(m_host.font());
     const int nBaseY = metrics.height();
     ASSERT_GT(nBaseX, 0);
     ASSERT_GT(nBaseY, 0);
@@ -296,5 +304,23 @@ TEST(DialogBuilder, SetsTheCaptionOfATopLevelTemplate)
     QWidget host138;
     BuildDialog(g_dlgTemplate138, &host138);
     EXPECT_EQ(host138.windowTitle(), "Setting");
+}
+} // namespace
+
+namespace
+{
+// A CJK font declares the width of its full-width characters as its average; dialog units follow the
+// Latin letters instead, so a template laid out for a Latin-width font does not grow twice as wide.
+TEST(DialogUnits, FollowTheLatinLettersOfACjkFont)
+{
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP")))
+    {
+        GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    }
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(9);
+    const CDialogUnits units = CDialogUnits::ForFont(font);
+    EXPECT_EQ(units.BaseX(), LetterWidth(font));
+    EXPECT_LT(units.BaseX() * 3, QFontMetrics(font).averageCharWidth() * 2);
 }
 } // namespace
