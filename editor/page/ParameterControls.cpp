@@ -90,6 +90,10 @@ void CVelmoraDialog::ApplyEdit(int nEdit)
 void CVelmoraDialog::ApplyModDepthEdit(int nSelector, int nEdit, int nSlider)
 {
     const SliderControl* pControl = FindSliderControl(nSlider);
+    if (pControl == nullptr || pControl->kind != SliderKind::ModDepth || EditOf(nEdit) == nullptr)
+    {
+        return;
+    }
     const EditChange change = ValueFromEditText(*pControl, TextOf(EditOf(nEdit)));
     m_controls.Slider(nSlider)->setValue(change.nPos);
     const std::lock_guard<std::mutex> lock(g_toneLock);
