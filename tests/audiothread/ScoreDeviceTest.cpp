@@ -1,0 +1,66 @@
+// velmora-render playing a score on the real back end (RtAudio through PulseAudio) into a null sink
+// of a PulseAudio server of the test's own, recorded from the sink's monitor.
+
+#include "ChildProcess.h"
+#include "PulseServer.h"
+#include "SignalCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kRate = 44100;
+constexpr double kToneHz = 440.0;           // key 14 of the default tone
+constexpr double kAmplitude = 0.25 * 32767; // the default tone's volume
+constexpr double kHeldSeconds = 1.2;        // release 0: the note stops at its note-off
+
+TEST(ScoreOnDevice, PlaysAHeldNoteOf440HzThroughPulseAudio)
+{
+    CPulseServer server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    CPulseRecorder recorder;
+    ASSERT_TRUE(recorder.Start(server, kRate));
+    ASSERT_TRUE(recorder.WaitForFrames(kRate / 10, 10s)) << "parec recorded nothing";
+
+    const fs::path folder =
+        fs::temp_directory_path() / ("velmora-score-device-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path score = folder / "a.score";
+    std::ofstream(score) << "# one A, held 1.2 s\n0 on 14\n1200 off 14\n";
+    std::string strOutput;
+    const int nExit = RunProgram({VELMORA_RENDER_EXE, "--score", score.string(), "--rate",
+                                  std::to_string(kRate), "--polyphony", "4", "--device"},
+                                 server.ClientEnvironment(), 30s, &strOutput);
+    fs::remove_all(folder);
+    ASSERT_EQ(nExit, 0) << strOutput;
+    std::this_thread::sleep_for(500ms); // let the end reach the recording
+    const std::vector<int16_t> recorded = recorder.Stop();
+
+    for (int nChannel = 0; nChannel < 2; ++nChannel)
+    {
+        SCOPED_TRACE(nChannel == 0 ? "left" : "right");
+        const std::vector<double> signal = Channel(recorded, nChannel);
+        const SoundSpan span = FindSound(signal, kAmplitude / 4);
+        ASSERT_GT(span.nEnd, span.nBegin + kRate / 2) << "no tone recorded";
+        // About a second and more of sound; a loaded machine may stretch it with late periods.
+        const double dSeconds = static_cast<double>(span.nEnd - span.nBegin) / kRate;
+        EXPECT_GE(dSeconds, kHeldSeconds - 0.05);
+        EXPECT_LE(dSeconds, kHeldSeconds + 0.5);
+        const std::vector<double> crossings = RisingCrossings(signal, span.nBegin, span.nEnd);
+        EXPECT_NEAR(MedianCrossingFrequency(crossings, kRate), kToneHz, 1.0);
+        EXPECT_NEAR(Peak(signal, span.nBegin, span.nEnd), kAmplitude, kAmplitude * 0.05);
+        const double dPower = TonePower(signal, span.nBegin, span.nEnd, kToneHz, kRate);
+        for (const double dOther : {220.0, 110.0, 880.0})
+            EXPECT_LT(TonePower(signal, span.nBegin, span.nEnd, dOther, kRate), dPower / 100)
+                << dOther << " Hz";
+    }
+}
+} // namespace
