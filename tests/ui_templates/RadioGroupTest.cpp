@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -35,6 +36,12 @@ struct GroupCase
     const DialogTemplate* m_pTemplate;
     std::vector<std::vector<int>> m_groups; // button numbers of each group, in index order
 };
+
+// Names the case in test names and failure messages instead of dumping its bytes.
+void PrintTo(const GroupCase& c, std::ostream* pOut)
+{
+    *pOut << "template " << c.m_pTemplate->m_nId;
+}
 
 class RadioGroupsOfTemplate : public ::testing::TestWithParam<GroupCase>
 {

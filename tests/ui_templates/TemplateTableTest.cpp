@@ -1,6 +1,7 @@
 #include "DialogTemplate.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -59,6 +60,12 @@ struct TextCase
     int m_nId;
     std::string m_strText;
 };
+
+// Names the case in test names and failure messages instead of dumping its bytes.
+void PrintTo(const TextCase& c, std::ostream* pOut)
+{
+    *pOut << "template " << c.m_pTemplate->m_nId << " control " << c.m_nId;
+}
 
 class TemplateTexts : public ::testing::TestWithParam<TextCase>
 {
