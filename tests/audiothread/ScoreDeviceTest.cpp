@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -35,10 +36,18 @@ TEST(ScoreOnDevice, PlaysAHeldNoteOf440HzThroughPulseAudio)
     fs::create_directories(folder);
     const fs::path score = folder / "a.score";
     std::ofstream(score) << "# one A, held 1.2 s\n0 on 14\n1200 off 14\n";
+    // In sanitizer builds velmora-render reports what happens inside libpulse, which is not built with
+    // the sanitizers: its leaks and the memory its main loop hands between its own threads. Only
+    // those are set aside; the variables do nothing in other builds.
+    std::ofstream(folder / "tsan.supp") << "race:libpulsecommon\nrace:libpulse.so\n";
+    std::ofstream(folder / "lsan.supp") << "leak:libpulse.so\n";
+    std::map<std::string, std::string> env = server.ClientEnvironment();
+    env["TSAN_OPTIONS"] = "suppressions=" + (folder / "tsan.supp").string();
+    env["LSAN_OPTIONS"] = "suppressions=" + (folder / "lsan.supp").string();
     std::string strOutput;
     const int nExit = RunProgram({VELMORA_RENDER_EXE, "--score", score.string(), "--rate",
                                   std::to_string(kRate), "--polyphony", "4", "--device"},
-                                 server.ClientEnvironment(), 30s, &strOutput);
+                                 env, 30s, &strOutput);
     fs::remove_all(folder);
     ASSERT_EQ(nExit, 0) << strOutput;
     std::this_thread::sleep_for(500ms); // let the end reach the recording
