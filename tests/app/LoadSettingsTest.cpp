@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 
@@ -23,6 +25,11 @@ struct NumbersCase
     int m_nSampleRate;
     int m_nThreads;
 };
+
+void PrintTo(const NumbersCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_pszName;
+}
 
 class LoadSettingsNumbers : public testing::TestWithParam<NumbersCase>
 {

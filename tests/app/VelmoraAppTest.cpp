@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 
@@ -100,6 +102,11 @@ struct DisplayCase
     const char* m_pszWaylandDisplay;
     bool m_bAvailable;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_pszName;
+}
 
 class DisplayCheck : public testing::TestWithParam<DisplayCase>
 {

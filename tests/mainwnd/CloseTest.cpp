@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <ostream>
 
 namespace
 {
@@ -28,6 +29,11 @@ struct KeyCase
     int m_nFocus; // template number of the focused control: the window's 1072, or one of the page's
     Qt::Key m_key;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_pszName;
+}
 
 class KeysDoNotClose : public MainWindowTest, public testing::WithParamInterface<KeyCase>
 {
@@ -95,6 +101,11 @@ struct CloseCase
     bool m_bDeviceFails;
     int m_nThreads;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_pszName;
+}
 
 class CloseStopsTheEngine : public MainWindowTest, public testing::WithParamInterface<CloseCase>
 {
@@ -184,6 +195,11 @@ struct InfoCase
     int m_nThreads;
     const char* m_pszText;
 };
+
+void PrintTo(const InfoCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_nPolyphony << " voices, " << c.m_nSampleRate << " Hz, " << c.m_nThreads << " threads";
+}
 
 class InfoLine : public testing::TestWithParam<InfoCase>
 {

@@ -90,6 +90,11 @@ struct SplitOffCase
     int m_nTab;
 };
 
+void PrintTo(const SplitOffCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_pszName;
+}
+
 class SplitOff : public MainWindowTest, public testing::WithParamInterface<SplitOffCase>
 {
 };
