@@ -5,6 +5,8 @@
 #include "KeyPlayHost.h"
 #include "LiveTones.h"
 #include "RadioGroup.h"
+#include "ScopeWnd.h"
+#include "TonePreviewEvent.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +19,7 @@ namespace
 {
 constexpr int kLoadList = 1061;
 constexpr int kSaveName = 1063;
+constexpr int kScope = 1055;
 constexpr int kKeyModeType = 0; // radio 1064 of the host: keys go to the focused control
 constexpr int kKeyModePlay = 1; // radio 1072 of the host: keys play notes
 
@@ -46,7 +49,12 @@ void CVelmoraDialog::SetDeviceFactory(SoundDeviceFactory deviceFactory)
 void CVelmoraDialog::Create(QWidget* pParent)
 {
     setParent(pParent);
-    m_controls = BuildDialog(g_dlgTemplate139, this);
+    const ControlFactories factories = {{kScope, [this](const DialogControl&, QWidget* pScopeParent)
+                                         {
+                                             m_pScope = new CScopeWnd(pScopeParent);
+                                             return m_pScope;
+                                         }}};
+    m_controls = BuildDialog(g_dlgTemplate139, this, factories);
     m_pLoadList = m_controls.Combo(kLoadList);
     m_pSaveName = m_controls.Edit(kSaveName);
     ConnectControls();
@@ -92,6 +100,27 @@ void CVelmoraDialog::OnCancel()
         m_bEngineRunning = false;
     }
     hide();
+}
+
+bool CVelmoraDialog::event(QEvent* pEvent)
+{
+    if (pEvent->type() == WM_TONE_PREVIEW)
+    {
+        OnTonePreview();
+        return true;
+    }
+    return QWidget::event(pEvent);
+}
+
+void CVelmoraDialog::OnTonePreview()
+{
+    CTone tone;
+    {
+        std::lock_guard<std::mutex> lock(g_toneLock);
+        tone = *m_pTone;
+    }
+    RenderScopePreview(tone, m_pScope->m_pSamples);
+    m_pScope->repaint();
 }
 
 void CVelmoraDialog::SaveToneNames(ToneNames& names) const

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CKeyPlayHost;
+class CScopeWnd;
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
@@ -65,6 +66,8 @@ public:
     void RevertEdit(int nEdit);
     void OnClearMod1Lv();
     void OnClearMod2Lv();
+    // Renders the scope's preview of the edited tone and repaints the scope before returning.
+    void OnTonePreview();
 
     CKeyPlayHost* m_pFrame;
     // The engine block: the threads' parameters and the render context they share.
@@ -74,6 +77,8 @@ public:
     CTone* m_pTone;
 
 protected:
+    // Serves the posted preview requests, one render per request.
+    bool event(QEvent* pEvent) override;
     // Enter (or the keypad's Enter) not taken by a control is the page's OK.
     void keyPressEvent(QKeyEvent* pEvent) override;
     // Focus changes of the edit boxes switch keyboard play.
@@ -107,6 +112,7 @@ private:
     CDialogControls m_controls;
     QComboBox* m_pLoadList = nullptr; // 1061
     QLineEdit* m_pSaveName = nullptr; // 1063
+    CScopeWnd* m_pScope = nullptr;    // 1055
     bool m_bImcSaved = true;          // the Load list's input method state before the page detached it
     bool m_bEngineRunning = false;
 };
