@@ -30,9 +30,16 @@ void SetText(QLineEdit* pEdit, const std::string& strText)
 }
 
 // Alt held at the time of the notification: the Freq and Pitch sliders then move without snapping.
+// Many Linux window managers take Alt with a mouse drag to move the window, so there Ctrl does the
+// same.
 bool FineAdjust()
 {
-    return (QGuiApplication::keyboardModifiers() & Qt::AltModifier) != 0;
+#ifdef Q_OS_WIN
+    constexpr Qt::KeyboardModifiers kFineModifiers = Qt::AltModifier;
+#else
+    constexpr Qt::KeyboardModifiers kFineModifiers = Qt::AltModifier | Qt::ControlModifier;
+#endif
+    return (QGuiApplication::keyboardModifiers() & kFineModifiers) != 0;
 }
 } // namespace
 

@@ -114,6 +114,22 @@ TEST_F(ParameterControls, AltHeldAdjustsFreqAndPitchFinely)
     EXPECT_EQ(Edit(1054)->text(), "100");
 }
 
+#ifndef Q_OS_WIN
+// Where window managers take Alt-drags for themselves, Ctrl fine-adjusts instead.
+TEST_F(ParameterControls, CtrlHeldAdjustsFreqAndPitchFinely)
+{
+    QTest::keyPress(Slider(1017), Qt::Key_Control, Qt::ControlModifier);
+    Drag(1017, 4000);
+    EXPECT_EQ(Edit(1018)->text(), "1.741101");
+    Drag(1053, 550);
+    EXPECT_EQ(Edit(1054)->text(), "50");
+    QTest::keyRelease(Slider(1017), Qt::Key_Control, Qt::NoModifier);
+
+    Drag(1017, 4001);
+    EXPECT_EQ(Edit(1018)->text(), "2.000000");
+}
+#endif
+
 TEST_F(ParameterControls, KeysMoveAVerticalSliderTowardsItsTopWithUp)
 {
     ShowTone(CTone());
