@@ -35,8 +35,9 @@ void StopEngineThreads(EngineThreadParams& params)
 {
     params.m_bStop.store(1, std::memory_order_release);
     params.m_hQuitEvent->Set();
+    // Once per engine thread that was started.
     params.m_hExitSemaphore->Wait();
-    if (TwoThreads())
+    if (params.m_oscillatorThread.joinable())
         params.m_hExitSemaphore->Wait();
 
     // Both threads have released the semaphore as their last act, so these joins end at once.
