@@ -4,6 +4,7 @@
 #include "EngineThreads.h"
 #include "KeyPlayHost.h"
 #include "LiveTones.h"
+#include "LoadList.h"
 #include "RadioGroup.h"
 #include "ScopeWnd.h"
 #include "TonePreviewEvent.h"
@@ -49,11 +50,14 @@ void CVelmoraDialog::SetDeviceFactory(SoundDeviceFactory deviceFactory)
 void CVelmoraDialog::Create(QWidget* pParent)
 {
     setParent(pParent);
-    const ControlFactories factories = {{kScope, [this](const DialogControl&, QWidget* pScopeParent)
-                                         {
-                                             m_pScope = new CScopeWnd(pScopeParent);
-                                             return m_pScope;
-                                         }}};
+    const ControlFactories factories = {
+        {kScope,
+         [this](const DialogControl&, QWidget* pScopeParent)
+         {
+             m_pScope = new CScopeWnd(pScopeParent);
+             return m_pScope;
+         }},
+        {kLoadList, [](const DialogControl&, QWidget* pListParent) { return new CLoadList(pListParent); }}};
     m_controls = BuildDialog(g_dlgTemplate139, this, factories);
     m_pLoadList = m_controls.Combo(kLoadList);
     m_pSaveName = m_controls.Edit(kSaveName);
@@ -87,6 +91,10 @@ void CVelmoraDialog::OnOK()
         {
             ApplyEdit(nFocused);
         }
+    }
+    else if (nFocused == kSaveName)
+    {
+        OnSave();
     }
     SetKeyPlay(true);
 }
@@ -241,4 +249,5 @@ void CVelmoraDialog::ConnectControls()
     connect(m_controls.Button(1066), &QAbstractButton::clicked, this, &CVelmoraDialog::OnCenter);
     connect(m_controls.Button(1078), &QAbstractButton::clicked, this, &CVelmoraDialog::OnClearMod1Lv);
     connect(m_controls.Button(1079), &QAbstractButton::clicked, this, &CVelmoraDialog::OnClearMod2Lv);
+    ConnectLibraryRow();
 }

@@ -69,6 +69,20 @@ public:
     // Renders the scope's preview of the edited tone and repaints the scope before returning.
     void OnTonePreview();
 
+    // The tone library row: the Load list 1061, the name box 1063 and "Save" 1062.
+    // The Load list is about to open: its entries are listed afresh from the data folder in force,
+    // sorted with "*RESET*" among them, and the entry selected before is selected again if its file
+    // is still there.
+    void OnLoadDropDown();
+    // The user chose the selected entry of the Load list: "*RESET*" resets the edited tone to the
+    // default tone and leaves nothing selected; a name loads its file into the edited tone, which a
+    // failed read (its message shown) leaves as it was. Does nothing during a rebuild.
+    void OnLoadSelChange();
+    // Saves the edited tone under the name typed in the name box, asking before replacing a file.
+    void OnSave();
+    // 1 while OnLoadDropDown rebuilds the Load list.
+    int m_bFillingLoadList = 0;
+
     CKeyPlayHost* m_pFrame;
     // The engine block: the threads' parameters and the render context they share.
     EngineThreadParams m_engineParams;
@@ -88,6 +102,7 @@ private:
     void OnInitDialog();
     void SetPageIcons();
     void ConnectControls();
+    void ConnectLibraryRow();
     // Keyboard play on or off: the host's flag, then its radio pair, then, when on, the focus to the
     // play radio.
     void SetKeyPlay(bool bOn);

@@ -1,0 +1,7 @@
+#include "LoadList.h"
+
+void CLoadList::showPopup()
+{
+    emit DropDown();
+    QComboBox::showPopup();
+}
