@@ -75,6 +75,7 @@ void CVelmoraDialog::OnInitDialog()
     RefreshControls();
     StartEngineThreads(m_engineParams, m_renderContext, m_deviceFactory);
     m_bEngineRunning = true;
+    m_keyboardHook.Install();
 }
 
 void CVelmoraDialog::OnOK()
@@ -102,6 +103,7 @@ void CVelmoraDialog::OnOK()
 void CVelmoraDialog::OnCancel()
 {
     m_pLoadList->setAttribute(Qt::WA_InputMethodEnabled, m_bImcSaved);
+    m_keyboardHook.Remove();
     if (m_bEngineRunning)
     {
         StopEngineThreads(m_engineParams);

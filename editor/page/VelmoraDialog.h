@@ -2,6 +2,7 @@
 
 #include "DialogBuilder.h"
 #include "EngineThreadParams.h"
+#include "KeyboardHook.h"
 #include "RenderContext.h"
 #include "SoundDevice.h"
 #include "ToneNames.h"
@@ -89,6 +90,8 @@ public:
     RenderContext m_renderContext;
     // The tone being edited; the hosting window points it at a live tone.
     CTone* m_pTone;
+    // The computer keyboard's note input: watches the application's keys from OnInitDialog to OnCancel.
+    CKeyboardHook m_keyboardHook{this};
 
 protected:
     // Serves the posted preview requests, one render per request.
