@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-svg-dev libxkbcommon-dev librtaudio-dev fonts-noto-cjk)
+    qt6-base-dev qt6-svg-dev libxkbcommon-dev libx11-dev librtaudio-dev fonts-noto-cjk)
 test_packages=(clang libclang-rt-14-dev locales xvfb xdotool x11-utils pulseaudio pulseaudio-utils sox)
 
 case "${1:-}" in
