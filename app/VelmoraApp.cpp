@@ -1,6 +1,7 @@
 #include "VelmoraApp.h"
 
 #include "DeleteStoredData.h"
+#include "DigitalSettingDialog.h"
 #include "FrameDialog.h"
 #include "LoadSettings.h"
 
@@ -12,6 +13,12 @@ bool CVelmoraApp::InitInstance()
     {
         CFrameDialog mainWnd(m_deviceFactory);
         m_pMainWnd = &mainWnd;
+        mainWnd.SetSettingHandler(
+            [this, &mainWnd]
+            {
+                CDigitalSettingDialog dialog(*this, &mainWnd);
+                dialog.exec();
+            });
         mainWnd.exec();
         m_pMainWnd = nullptr;
     }

@@ -19,6 +19,7 @@ constexpr int kTabControl = 1004;
 constexpr int kSplitButton = 1005;
 constexpr int kSwapButton = 1003;
 constexpr int kCopyButton = 1006;
+constexpr int kSettingButton = 1066;
 constexpr int kKeyModeType = 1064; // keys go to the focused control
 constexpr int kKeyModePlay = 1072; // keys play notes
 constexpr int kAppIcon = 128;
@@ -87,6 +88,7 @@ void CFrameDialog::ConnectControls()
     connect(m_btnSplit, &QAbstractButton::clicked, this, &CFrameDialog::ApplySplit);
     connect(m_btnSwap, &QAbstractButton::clicked, this, &CFrameDialog::OnSwapTones);
     connect(m_btnCopy, &QAbstractButton::clicked, this, &CFrameDialog::OnCopyTone);
+    connect(m_controls.Button(kSettingButton), &QAbstractButton::clicked, this, &CFrameDialog::OnSetting);
     connect(m_controls.RadioGroup(kKeyModeType), &CRadioGroup::Clicked, this,
             &CFrameDialog::OnKeyModeClicked);
     connect(m_tab, &QTabBar::currentChanged, this, &CFrameDialog::OnTabBarChanged);
@@ -114,7 +116,16 @@ void CFrameDialog::OnKeyModeClicked()
     m_bKeyPlay = nIndex == kKeyPlayIndex ? 1 : 0;
 }
 
-void CFrameDialog::OnSetting() {}
+void CFrameDialog::OnSetting()
+{
+    if (m_settingHandler)
+        m_settingHandler();
+}
+
+void CFrameDialog::SetSettingHandler(std::function<void()> settingHandler)
+{
+    m_settingHandler = std::move(settingHandler);
+}
 
 void CFrameDialog::OnOK()
 {

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class CTabPane;
 class QAbstractButton;
 class QLabel;
@@ -45,8 +47,10 @@ public:
     void OnSwapTones();
     // Copy to Upper / Copy to Lower: the shown tone and its names overwrite the other slot's.
     void OnCopyTone();
-    // Opens the settings dialog. Not connected to its button yet: the settings dialog is still to come.
+    // Setting...: runs the settings handler. The settings dialog belongs to the application, which
+    // installs the handler; the window changes nothing afterwards.
     void OnSetting();
+    void SetSettingHandler(std::function<void()> settingHandler);
     // Enter: the page's OK (commits the focused box, turns keyboard play on). Never closes.
     void OnOK();
     // The page's cancel (stops the engine threads), then the window closes and its modal loop ends.
@@ -91,6 +95,7 @@ private:
     void StoreSplit(int bSplit);
 
     CTabPane* m_pTabPane = nullptr;
+    std::function<void()> m_settingHandler;
     // The tab whose slot the page shows; the tab bar has already moved when it reports a change.
     int m_nShownTab = 0;
 };
