@@ -1,0 +1,164 @@
+#include "KeyboardFixture.h"
+#include "X11AutoRepeat.h"
+#include "XvfbServer.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+using std::vector;
+
+// XKB keycodes of the evdev keymap Xvfb starts with.
+constexpr int kKeycodeZ = 52;
+constexpr int kKeycodeLeftShift = 50;
+constexpr int kKeycodeRightShift = 62;
+constexpr int kKeycodeLeftAlt = 64;
+
+// Starts the X server and the application on it for the tests that run (not for a mere listing of
+// them), and stops both afterwards.
+class CX11Environment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.Start(VELMORA_XVFB)) << "no Xvfb would start on :91..:99";
+        setenv("DISPLAY", m_server.Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        m_pApp = std::make_unique<QApplication>(m_nArgc, m_argv);
+    }
+
+    void TearDown() override
+    {
+        m_pApp.reset();
+        m_server.Stop();
+    }
+
+private:
+    CXvfbServer m_server;
+    int m_nArgc = 1;
+    char m_szName[32] = "keyboard_x11_tests";
+    char* m_argv[2] = {m_szName, nullptr};
+    std::unique_ptr<QApplication> m_pApp;
+};
+
+// Counts the key events of one physical key as the window system delivers them, once each.
+class CKeyEventCounter : public QObject
+{
+public:
+    explicit CKeyEventCounter(int nKeycode) : m_nKeycode(nKeycode) { qApp->installEventFilter(this); }
+    ~CKeyEventCounter() override { qApp->removeEventFilter(this); }
+    CKeyEventCounter(const CKeyEventCounter&) = delete;
+    CKeyEventCounter& operator=(const CKeyEventCounter&) = delete;
+
+    int m_nPresses = 0;
+    int m_nReleases = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        // The window gets each event first, before the widget with the focus.
+        if (pWatched->isWindowType() &&
+            (pEvent->type() == QEvent::KeyPress || pEvent->type() == QEvent::KeyRelease) &&
+            static_cast<QKeyEvent*>(pEvent)->nativeScanCode() == static_cast<quint32>(m_nKeycode))
+        {
+            ++(pEvent->type() == QEvent::KeyPress ? m_nPresses : m_nReleases);
+        }
+        return false;
+    }
+
+private:
+    int m_nKeycode;
+};
+
+class X11Keys : public KeyboardTest
+{
+protected:
+    // Presses or releases a key by its keycode on the X server, as the keyboard would.
+    static void Xdotool(const char* pszAction, int nKeycode)
+    {
+        ASSERT_EQ(QProcess::execute(QStringLiteral(VELMORA_XDOTOOL),
+                                    {QString::fromLatin1(pszAction), QString::number(nKeycode)}),
+                  0);
+    }
+    static void KeyDown(int nKeycode) { Xdotool("keydown", nKeycode); }
+    static void KeyUp(int nKeycode) { Xdotool("keyup", nKeycode); }
+    // Lets the server's events arrive.
+    static void Settle() { QTest::qWait(300); }
+
+    void HoldZForASecond(const CKeyEventCounter& counter)
+    {
+        KeyDown(kKeycodeZ);
+        QTest::qWait(1000);
+        KeyUp(kKeycodeZ);
+        Settle();
+        EXPECT_EQ(TakeNotes(), (vector<Note>{{2, 0, kOn}, {2, 0, kOff}}));
+        // The server did repeat the key: more than one press reached the program.
+        EXPECT_GT(counter.m_nPresses, 1);
+    }
+};
+
+TEST_F(X11Keys, HoldingAKeyGivesOneNoteOnAndOneNoteOff)
+{
+    ASSERT_TRUE(IsX11Platform());
+    EXPECT_TRUE(IsDetectableAutoRepeatOn());
+    EXPECT_FALSE(Hook().HoldsRepeatReleases());
+    const CKeyEventCounter counter(kKeycodeZ);
+    HoldZForASecond(counter);
+    // Detectable auto-repeat: one release, at the physical release.
+    EXPECT_EQ(counter.m_nReleases, 1);
+}
+
+TEST_F(X11Keys, WithoutDetectableAutoRepeatTheReleasePressPairsAreRepeats)
+{
+    ASSERT_FALSE(SetDetectableAutoRepeat(false));
+    Hook().SetHoldRepeatReleases(true);
+    const CKeyEventCounter counter(kKeycodeZ);
+    HoldZForASecond(counter);
+    // The server sent a release with every repeat.
+    EXPECT_GT(counter.m_nReleases, 1);
+}
+
+TEST_F(X11Keys, EachShiftPlaysItsOwnNote)
+{
+    KeyDown(kKeycodeLeftShift);
+    Settle();
+    EXPECT_EQ(TakeNotes(), (vector<Note>{{0, 0, kOn}}));
+    KeyDown(kKeycodeRightShift);
+    Settle();
+    EXPECT_EQ(TakeNotes(), (vector<Note>{{21, 0, kOn}}));
+    KeyUp(kKeycodeLeftShift);
+    Settle();
+    EXPECT_EQ(TakeNotes(), (vector<Note>{{0, 0, kOff}}));
+    KeyUp(kKeycodeRightShift);
+    Settle();
+    EXPECT_EQ(TakeNotes(), (vector<Note>{{21, 0, kOff}}));
+}
+
+TEST_F(X11Keys, AltPressPlaysNothingAndAltReleaseEndsTheNote)
+{
+    KeyDown(kKeycodeLeftAlt);
+    KeyDown(kKeycodeZ);
+    KeyUp(kKeycodeZ);
+    KeyUp(kKeycodeLeftAlt);
+    Settle();
+    EXPECT_EQ(TakeNotes(), vector<Note>{});
+
+    KeyDown(kKeycodeZ);
+    KeyDown(kKeycodeLeftAlt);
+    KeyUp(kKeycodeZ);
+    KeyUp(kKeycodeLeftAlt);
+    Settle();
+    EXPECT_EQ(TakeNotes(), (vector<Note>{{2, 0, kOn}, {2, 0, kOff}}));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new CX11Environment);
+    return RUN_ALL_TESTS();
+}
