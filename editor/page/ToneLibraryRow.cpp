@@ -10,6 +10,7 @@
 #include "SerializeTone.h"
 #include "ToneLibrary.h"
 #include "UserPrompts.h"
+#include "Utf8Path.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -46,6 +47,27 @@ int RememberedIndex(const std::vector<std::string>& names, const std::optional<s
     return nNoCase;
 }
 
+// The file of entry strName in folder. A name without the extension takes it in the letter case the
+// folder has it, as the listing matched it: Lead.VELMORADAT, listed as Lead, is the file of Lead also
+// where file names are case-sensitive. The extension as spelled by g_strDatExt wins, then the first
+// other spelling in byte order; with none, g_strDatExt's spelling names the file to create.
+std::filesystem::path EntryFilePath(const std::filesystem::path& folder, const std::string& strName)
+{
+    const std::filesystem::path exact = ToneFilePath(folder, strName);
+    if (EndsWithNoCase(strName, g_strDatExt) || PathExists(exact))
+        return exact;
+    std::optional<std::string> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string strFile = Utf8FromPath(it->path().filename());
+        if (strFile.size() == strName.size() + g_strDatExt.size() && strFile.starts_with(strName) &&
+            EndsWithNoCase(strFile, g_strDatExt) && (!found || strFile < *found))
+            found = strFile;
+    }
+    return found ? ToneFilePath(folder, *found) : exact;
+}
+
 // The file of library entry strName in the data folder in force. Nothing when there is no such
 // file name: no folder is set (the name would land in the file system's root), or the name holds a
 // folder separator (the file would land outside the folder, where the library never lists it).
@@ -57,7 +79,7 @@ std::optional<std::filesystem::path> LibraryFilePath(const QString& strName)
     if (strName.contains(QLatin1Char('\\')))
         return std::nullopt;
 #endif
-    return ToneFilePath(DatFolderPath(), strName.toStdString());
+    return EntryFilePath(DatFolderPath(), strName.toStdString());
 }
 
 // Writes tone to (bStore) or reads it from the file of entry strName; on failure shows the message
