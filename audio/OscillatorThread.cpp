@@ -1,5 +1,6 @@
 #include "OscillatorThread.h"
 
+#include "CpuRelax.h"
 #include "EngineThreadParams.h"
 #include "FrameKernel.h"
 #include "RenderContext.h"
@@ -45,6 +46,8 @@ unsigned OscillatorThreadProc(EngineThreadParams* params)
             break;
         if (ctx.m_bPending.load(std::memory_order_acquire))
             TakeShare(ctx);
+        else
+            CpuRelax();
     }
     // A share offered from now on is never taken: its render call renders every frame itself and
     // must not wait for this thread.

@@ -34,25 +34,30 @@ void CSyncEvent::Reset()
 
 bool CSyncEvent::IsSet() const
 {
-    std::lock_guard<std::mutex> lock(EventMutex());
-    return m_bSet;
+    return m_bSet.load();
 }
 
 void CSyncEvent::Wait()
 {
     std::unique_lock<std::mutex> lock(EventMutex());
-    EventSignal().wait(lock, [this] { return m_bSet; });
+    EventSignal().wait(lock, [this] { return m_bSet.load(); });
 }
 
 int WaitAny(CSyncEvent& first, CSyncEvent& second, std::chrono::nanoseconds timeout)
 {
+    // A set event answers at once, without the mutex: the second oscillator thread polls the run
+    // event this way for as long as the streaming thread keeps it set.
+    if (first.m_bSet.load())
+        return 0;
+    if (second.m_bSet.load())
+        return 1;
     std::unique_lock<std::mutex> lock(EventMutex());
-    const auto anySet = [&] { return first.m_bSet || second.m_bSet; };
+    const auto anySet = [&] { return first.m_bSet.load() || second.m_bSet.load(); };
     if (timeout.count() < 0)
         EventSignal().wait(lock, anySet);
     else if (!EventSignal().wait_for(lock, timeout, anySet))
         return kWaitTimeout;
-    return first.m_bSet ? 0 : 1;
+    return first.m_bSet.load() ? 0 : 1;
 }
 
 bool CSyncSemaphore::Release(int nCount)

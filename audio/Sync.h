@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -22,7 +23,9 @@ public:
 
 private:
     friend int WaitAny(CSyncEvent& first, CSyncEvent& second, std::chrono::nanoseconds timeout);
-    bool m_bSet = false; // guarded by the shared event mutex
+    // Written under the shared event mutex (so waiters never miss a Set); read without it by the
+    // fast paths, which lets a thread poll a set event without contending for the mutex.
+    std::atomic<bool> m_bSet{false};
 };
 
 // Result of WaitAny when the timeout ran out with neither event set.

@@ -1,5 +1,6 @@
 #include "RenderVoiceChunk.h"
 
+#include "CpuRelax.h"
 #include "EnvGen.h"
 #include "FrameKernel.h"
 #include "Globals.h"
@@ -42,19 +43,25 @@ void SetPeriodsAndDepths(RenderContext& ctx, const CTone& tone, double f, double
     }
 }
 
-// Waits until the second thread reports its share. If it has left for good without taking the
-// share, every frame has already been rendered here (the share's lower bound never moved), so there
-// is nothing to wait for.
+// Waits until the second thread reports its share. It is normally finishing its last frame, so the
+// wait spins briefly; if that thread has lost its core, yielding lets it run. If it has left for good
+// without taking the share, every frame has already been rendered here (the share's lower bound never
+// moved), so there is nothing to wait for.
 void WaitForWorker(const RenderContext& ctx)
 {
-    while (!ctx.m_bWorkerDone.load(std::memory_order_acquire))
+    constexpr int kSpinsBeforeYield = 2000; // a few microseconds of pauses
+    for (int nSpins = 0; !ctx.m_bWorkerDone.load(std::memory_order_acquire); ++nSpins)
     {
         if (ctx.m_bWorkerGone.load(std::memory_order_acquire) &&
             !ctx.m_bWorkerDone.load(std::memory_order_acquire))
             return;
-        std::this_thread::yield();
+        if (nSpins < kSpinsBeforeYield)
+            CpuRelax();
+        else
+            std::this_thread::yield();
     }
 }
+
 // The sample time at which a release of dRelease samples from nReleaseTime reaches 0. Settings beyond
 // the editor's range (only from damaged files) could give lengths past the int range; the end is then
 // held far enough below INT_MAX that the streaming thread's stop test cannot overflow either.
