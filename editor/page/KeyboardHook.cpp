@@ -214,9 +214,11 @@ bool CKeyboardHook::OnPageKey(const KeyStroke& stroke)
     if (nMsgKey == kVkTab)
     {
         // OK turns keyboard play on; the key is then played as a note, as the main window would
-        // when offered it next. It goes no further, so the focus stays where OK put it.
+        // when offered it next. It goes no further, so the focus stays where OK put it. A press is
+        // played only while the key is still down: OK may have shown a message box that took the
+        // release.
         m_pPage->OnOK();
-        if (KeyPlay())
+        if (KeyPlay() && m_keyStates.IsKeyDown(stroke.nVirtualKey) == stroke.bPress)
             HandleNoteKey(stroke.bPress, nMsgKey, Split(), m_keyStates, m_queue);
         return true;
     }
