@@ -71,7 +71,8 @@ CKeyboardHook::CKeyboardHook(CVelmoraDialog* pPage, CKeyQ& queue) : m_pPage(pPag
 
 CKeyboardHook::~CKeyboardHook()
 {
-    Remove();
+    // The page is being torn down: a held release is dropped rather than handed to it.
+    Detach();
 }
 
 void CKeyboardHook::Install()
@@ -86,10 +87,18 @@ void CKeyboardHook::Install()
 
 void CKeyboardHook::Remove()
 {
+    SettleHeldRelease();
+    Detach();
+}
+
+void CKeyboardHook::Detach()
+{
+    m_heldRelease.reset();
+    m_heldReleaseTimer.stop();
     if (!m_bInstalled)
         return;
-    SettleHeldRelease();
-    qApp->removeEventFilter(this);
+    if (QCoreApplication* pApp = QCoreApplication::instance())
+        pApp->removeEventFilter(this);
     if (IsX11Platform())
         SetDetectableAutoRepeat(m_bDetectableBefore);
     m_bInstalled = false;

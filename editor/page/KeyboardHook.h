@@ -87,6 +87,8 @@ private:
     // A repeat's release of a sounding key: held back for the press that may follow.
     bool HoldsBack(const KeyStroke& stroke) const;
     void SettleHeldRelease();
+    // Stops watching without settling anything.
+    void Detach();
     void OnDeactivated();
 
     bool KeyPlay() const;
