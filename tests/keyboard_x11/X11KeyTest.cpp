@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -14,6 +15,7 @@ using std::vector;
 
 // XKB keycodes of the evdev keymap Xvfb starts with.
 constexpr int kKeycodeZ = 52;
+constexpr int kKeycodeX = 53;
 constexpr int kKeycodeLeftShift = 50;
 constexpr int kKeycodeRightShift = 62;
 constexpr int kKeycodeLeftAlt = 64;
@@ -86,16 +88,30 @@ protected:
     }
     static void KeyDown(int nKeycode) { Xdotool("keydown", nKeycode); }
     static void KeyUp(int nKeycode) { Xdotool("keyup", nKeycode); }
-    // Lets the server's events arrive.
-    static void Settle() { QTest::qWait(300); }
+    // The notes of the key events sent so far: waits until nExpected have come (three seconds at
+    // most), then a little longer for any that should not come.
+    vector<Note> NotesAfter(std::size_t nExpected)
+    {
+        vector<Note> notes;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (notes.size() < nExpected && std::chrono::steady_clock::now() < deadline)
+        {
+            QTest::qWait(20);
+            for (const Note& note : TakeNotes())
+                notes.push_back(note);
+        }
+        QTest::qWait(200);
+        for (const Note& note : TakeNotes())
+            notes.push_back(note);
+        return notes;
+    }
 
     void HoldZForASecond(const CKeyEventCounter& counter)
     {
         KeyDown(kKeycodeZ);
         QTest::qWait(1000);
         KeyUp(kKeycodeZ);
-        Settle();
-        EXPECT_EQ(TakeNotes(), (vector<Note>{{2, 0, kOn}, {2, 0, kOff}}));
+        EXPECT_EQ(NotesAfter(2), (vector<Note>{{2, 0, kOn}, {2, 0, kOff}}));
         // The server did repeat the key: more than one press reached the program.
         EXPECT_GT(counter.m_nPresses, 1);
     }
@@ -125,17 +141,13 @@ TEST_F(X11Keys, WithoutDetectableAutoRepeatTheReleasePressPairsAreRepeats)
 TEST_F(X11Keys, EachShiftPlaysItsOwnNote)
 {
     KeyDown(kKeycodeLeftShift);
-    Settle();
-    EXPECT_EQ(TakeNotes(), (vector<Note>{{0, 0, kOn}}));
+    EXPECT_EQ(NotesAfter(1), (vector<Note>{{0, 0, kOn}}));
     KeyDown(kKeycodeRightShift);
-    Settle();
-    EXPECT_EQ(TakeNotes(), (vector<Note>{{21, 0, kOn}}));
+    EXPECT_EQ(NotesAfter(1), (vector<Note>{{21, 0, kOn}}));
     KeyUp(kKeycodeLeftShift);
-    Settle();
-    EXPECT_EQ(TakeNotes(), (vector<Note>{{0, 0, kOff}}));
+    EXPECT_EQ(NotesAfter(1), (vector<Note>{{0, 0, kOff}}));
     KeyUp(kKeycodeRightShift);
-    Settle();
-    EXPECT_EQ(TakeNotes(), (vector<Note>{{21, 0, kOff}}));
+    EXPECT_EQ(NotesAfter(1), (vector<Note>{{21, 0, kOff}}));
 }
 
 TEST_F(X11Keys, AltPressPlaysNothingAndAltReleaseEndsTheNote)
@@ -144,15 +156,16 @@ TEST_F(X11Keys, AltPressPlaysNothingAndAltReleaseEndsTheNote)
     KeyDown(kKeycodeZ);
     KeyUp(kKeycodeZ);
     KeyUp(kKeycodeLeftAlt);
-    Settle();
-    EXPECT_EQ(TakeNotes(), vector<Note>{});
+    // X plays once everything before it has been taken in: nothing else may have sounded.
+    KeyDown(kKeycodeX);
+    KeyUp(kKeycodeX);
+    EXPECT_EQ(NotesAfter(2), (vector<Note>{{4, 0, kOn}, {4, 0, kOff}}));
 
     KeyDown(kKeycodeZ);
     KeyDown(kKeycodeLeftAlt);
     KeyUp(kKeycodeZ);
     KeyUp(kKeycodeLeftAlt);
-    Settle();
-    EXPECT_EQ(TakeNotes(), (vector<Note>{{2, 0, kOn}, {2, 0, kOff}}));
+    EXPECT_EQ(NotesAfter(2), (vector<Note>{{2, 0, kOn}, {2, 0, kOff}}));
 }
 } // namespace
 
