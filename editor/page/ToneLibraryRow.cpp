@@ -47,14 +47,15 @@ int RememberedIndex(const std::vector<std::string>& names, const std::optional<s
     return nNoCase;
 }
 
-// The file of entry strName in folder. A name without the extension takes it in the letter case the
-// folder has it, as the listing matched it: Lead.VELMORADAT, listed as Lead, is the file of Lead also
-// where file names are case-sensitive. The extension as spelled by g_strDatExt wins, then the first
-// other spelling in byte order; with none, g_strDatExt's spelling names the file to create.
-std::filesystem::path EntryFilePath(const std::filesystem::path& folder, const std::string& strName)
+// The file a Load list entry stands for: the entry's name followed by the extension in the letter
+// case the folder has it, as the listing matched it. So Lead.VELMORADAT, listed as Lead, is found
+// also where file names are case-sensitive, and x.Velmoradat.Velmoradat, listed as x.Velmoradat, is
+// not mistaken for x.Velmoradat. The spelling of g_strDatExt wins, then the first other one in byte
+// order; with none, g_strDatExt's spelling names the file.
+std::filesystem::path ListedFilePath(const std::filesystem::path& folder, const std::string& strName)
 {
-    const std::filesystem::path exact = ToneFilePath(folder, strName);
-    if (EndsWithNoCase(strName, g_strDatExt) || PathExists(exact))
+    const std::filesystem::path exact = ToneFilePath(folder, strName + g_strDatExt);
+    if (PathExists(exact))
         return exact;
     std::optional<std::string> found;
     std::error_code ec;
@@ -68,10 +69,19 @@ std::filesystem::path EntryFilePath(const std::filesystem::path& folder, const s
     return found ? ToneFilePath(folder, *found) : exact;
 }
 
-// The file of library entry strName in the data folder in force. Nothing when there is no such
-// file name: no folder is set (the name would land in the file system's root), or the name holds a
-// folder separator (the file would land outside the folder, where the library never lists it).
-std::optional<std::filesystem::path> LibraryFilePath(const QString& strName)
+// The file a typed name is saved to: the name as typed when it ends with the extension (in any
+// letter case), else the file of the list entry of that name.
+std::filesystem::path TypedFilePath(const std::filesystem::path& folder, const std::string& strName)
+{
+    return EndsWithNoCase(strName, g_strDatExt) ? ToneFilePath(folder, strName)
+                                                : ListedFilePath(folder, strName);
+}
+
+// The file of strName (a list entry when bListed, else a typed name) in the data folder in force.
+// Nothing when there is no such file name: no folder is set (the name would land in the file
+// system's root), or the name holds a folder separator (the file would land outside the folder,
+// where the library never lists it).
+std::optional<std::filesystem::path> LibraryFilePath(const QString& strName, bool bListed)
 {
     if (g_strDatFolder.empty() || strName.contains(QLatin1Char('/')))
         return std::nullopt;
@@ -79,14 +89,15 @@ std::optional<std::filesystem::path> LibraryFilePath(const QString& strName)
     if (strName.contains(QLatin1Char('\\')))
         return std::nullopt;
 #endif
-    return EntryFilePath(DatFolderPath(), strName.toStdString());
+    const std::string strUtf8 = strName.toStdString();
+    return bListed ? ListedFilePath(DatFolderPath(), strUtf8) : TypedFilePath(DatFolderPath(), strUtf8);
 }
 
-// Writes tone to (bStore) or reads it from the file of entry strName; on failure shows the message
-// of the tone files in a message box over pParent and returns false.
+// Reads the file of list entry strName into tone, or writes tone to the file of the typed name
+// strName (bStore). On failure shows the message of the tone files over pParent and returns false.
 bool TransferToneFile(QWidget* pParent, bool bStore, const QString& strName, CTone& tone)
 {
-    const std::optional<std::filesystem::path> path = LibraryFilePath(strName);
+    const std::optional<std::filesystem::path> path = LibraryFilePath(strName, !bStore);
     ToneFileError error;
     if (!path)
         error.m_strMessage = kStrFileCannotOpen;
@@ -162,7 +173,7 @@ void CVelmoraDialog::OnSave()
         ShowMessage(this, QString::fromUtf8(kStrNoSaveName));
         return;
     }
-    const std::optional<std::filesystem::path> path = LibraryFilePath(strName);
+    const std::optional<std::filesystem::path> path = LibraryFilePath(strName, false);
     if (path && PathExists(*path) && !AskYesNo(this, QString::fromUtf8(kStrOverwrite)))
         return;
 

@@ -81,6 +81,23 @@ TEST_F(LoadTest, AFileThatLooksLikeResetInOtherLetterCaseLoads)
     EXPECT_EQ(Selected(), QString("*reset*"));
 }
 
+// An entry always stands for its name followed by the extension: x.Velmoradat, the entry of the file
+// x.Velmoradat.Velmoradat, is not the file x.Velmoradat (the entry x).
+TEST_F(LoadTest, AnEntryEndingWithTheExtensionLoadsItsOwnFile)
+{
+    const CTone doubled = DistinctTone();
+    WriteToneFile("x.Velmoradat.Velmoradat", doubled);
+    CTone single;
+    single.m_nAlgorithm = 4;
+    WriteToneFile("x.Velmoradat", single);
+    ASSERT_EQ(OpenList(), (QStringList{"*RESET*", "x", "x.Velmoradat"}));
+
+    Choose("x.Velmoradat");
+    EXPECT_TRUE(SameTone(m_tone, doubled));
+    Choose("x");
+    EXPECT_TRUE(SameTone(m_tone, single));
+}
+
 struct FailCase
 {
     const char* m_pszName;
