@@ -1,9 +1,10 @@
 #include "OscillatorThread.h"
 
-#include "CpuRelax.h"
 #include "EngineThreadParams.h"
 #include "FrameKernel.h"
 #include "RenderContext.h"
+
+#include <thread>
 
 namespace
 {
@@ -47,7 +48,7 @@ unsigned OscillatorThreadProc(EngineThreadParams* params)
         if (ctx.m_bPending.load(std::memory_order_acquire))
             TakeShare(ctx);
         else
-            CpuRelax();
+            std::this_thread::yield(); // a pause loop here costs far more on virtual machines
     }
     // A share offered from now on is never taken: its render call renders every frame itself and
     // must not wait for this thread.
