@@ -1,7 +1,6 @@
 #include "Globals.h"
 #include "ScopeWnd.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -112,14 +111,4 @@ TEST(ScopeWnd, WiderPanelLeavesColumnsBeyondTheFramesBlack)
     EXPECT_GE(c.top[399], 0);
     for (int x = 400; x < 450; ++x)
         EXPECT_EQ(c.top[x], -1) << "column " << x;
-}
-
-int main(int argc, char** argv)
-{
-    // Also when the test list is read at build time, outside ctest's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -1,8 +1,7 @@
 #include "RenderOptions.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstddef>
+#include "OptionTable.h"
+
 #include <ostream>
 #include <string_view>
 
@@ -10,14 +9,6 @@ namespace
 {
 constexpr int kHighestKey = 45;
 constexpr int kLongestSeconds = 600; // longest sound written: 10 minutes at the chosen rate
-
-// Parses a whole decimal integer, nothing before or after it.
-bool ParseInt(std::string_view strText, int& nValue)
-{
-    const char* pEnd = strText.data() + strText.size();
-    const auto [ptr, ec] = std::from_chars(strText.data(), pEnd, nValue);
-    return ec == std::errc() && ptr == pEnd && !strText.empty();
-}
 
 bool SetTone(RenderOptions& options, std::string_view strValue)
 {
@@ -27,22 +18,22 @@ bool SetTone(RenderOptions& options, std::string_view strValue)
 
 bool SetKey(RenderOptions& options, std::string_view strValue)
 {
-    return ParseInt(strValue, options.m_nKey) && options.m_nKey >= 0 && options.m_nKey <= kHighestKey;
+    return ParseWholeInt(strValue, options.m_nKey) && options.m_nKey >= 0 && options.m_nKey <= kHighestKey;
 }
 
 bool SetRate(RenderOptions& options, std::string_view strValue)
 {
-    return ParseInt(strValue, options.m_nRate) && (options.m_nRate == 22050 || options.m_nRate == 44100);
+    return ParseWholeInt(strValue, options.m_nRate) && (options.m_nRate == 22050 || options.m_nRate == 44100);
 }
 
 bool SetFrames(RenderOptions& options, std::string_view strValue)
 {
-    return ParseInt(strValue, options.m_nFrames) && options.m_nFrames > 0;
+    return ParseWholeInt(strValue, options.m_nFrames) && options.m_nFrames > 0;
 }
 
 bool SetRelease(RenderOptions& options, std::string_view strValue)
 {
-    return ParseInt(strValue, options.m_nReleaseFrame) && options.m_nReleaseFrame >= 0;
+    return ParseWholeInt(strValue, options.m_nReleaseFrame) && options.m_nReleaseFrame >= 0;
 }
 
 bool SetOut(RenderOptions& options, std::string_view strValue)
@@ -51,20 +42,19 @@ bool SetOut(RenderOptions& options, std::string_view strValue)
     return !strValue.empty();
 }
 
-struct OptionRow
+bool SetThreads(RenderOptions& options, std::string_view strValue)
 {
-    const char* m_szName;
-    const char* m_szValue; // the value's name in the usage; nullptr for a flag without a value
-    const char* m_szHelp;
-    bool (*m_pfnSet)(RenderOptions&, std::string_view);
-};
+    return ParseWholeInt(strValue, options.m_nThreads) &&
+           (options.m_nThreads == 1 || options.m_nThreads == 2);
+}
 
-const OptionRow kOptionRows[] = {
+const OptionRow<RenderOptions> kOptionRows[] = {
     {"--tone", "FILE", "tone file to play (default: the default tone)", SetTone},
     {"--key", "K", "key number 0..45 (default 14, 440 Hz at octave 2)", SetKey},
     {"--rate", "22050|44100", "frames per second (default 44100)", SetRate},
     {"--frames", "N", "frames to write, up to 10 minutes (default: 2 seconds)", SetFrames},
     {"--release", "FRAME", "note-off at the first render call starting at or after FRAME", SetRelease},
+    {"--threads", "1|2", "oscillator threads; the output is the same with either (default 1)", SetThreads},
     {"--out", "FILE.wav", "the WAV file to write (required)", SetOut},
     {"--help", nullptr, "show this text",
      [](RenderOptions& options, std::string_view)
@@ -73,14 +63,6 @@ const OptionRow kOptionRows[] = {
          return true;
      }},
 };
-
-const OptionRow* FindOption(std::string_view strName)
-{
-    for (const OptionRow& row : kOptionRows)
-        if (strName == row.m_szName)
-            return &row;
-    return nullptr;
-}
 
 // Checks that need every option: the default length and the limit follow the rate.
 bool Finish(RenderOptions& options, std::string& strProblem)
@@ -105,31 +87,8 @@ bool Finish(RenderOptions& options, std::string& strProblem)
 
 bool ParseRenderOptions(std::span<const char* const> args, RenderOptions& options, std::string& strProblem)
 {
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        const std::string_view strName = args[i];
-        const OptionRow* pRow = FindOption(strName);
-        if (!pRow)
-        {
-            strProblem = "unknown argument '" + std::string(strName) + "'";
-            return false;
-        }
-        std::string_view strValue;
-        if (pRow->m_szValue)
-        {
-            if (i + 1 >= args.size())
-            {
-                strProblem = std::string(strName) + " needs a value";
-                return false;
-            }
-            strValue = args[++i];
-        }
-        if (!pRow->m_pfnSet(options, strValue))
-        {
-            strProblem = "bad value '" + std::string(strValue) + "' for " + std::string(strName);
-            return false;
-        }
-    }
+    if (!ParseOptionTable<RenderOptions>(args, kOptionRows, options, strProblem))
+        return false;
     return Finish(options, strProblem);
 }
 
@@ -137,14 +96,7 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: velmora-render [--tone FILE] [--key K] [--rate 22050|44100] [--frames N] [--release "
            "FRAME] "
-           "--out FILE.wav\n"
+           "[--threads 1|2] --out FILE.wav\n"
            "Renders one note of a tone into a 16-bit stereo WAV file.\n";
-    for (const OptionRow& row : kOptionRows)
-    {
-        std::string strLeft = std::string("  ") + row.m_szName;
-        if (row.m_szValue)
-            strLeft += std::string(" ") + row.m_szValue;
-        strLeft.resize(std::max<size_t>(strLeft.size() + 2, 26), ' ');
-        out << strLeft << row.m_szHelp << '\n';
-    }
+    PrintOptionTable<RenderOptions>(out, kOptionRows);
 }

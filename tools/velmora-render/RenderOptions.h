@@ -13,6 +13,7 @@ struct RenderOptions
     int m_nRate = 44100;              // frames per second, 22050 or 44100
     int m_nFrames = 0;                // frames to write; filled in as two seconds when not given
     int m_nReleaseFrame = -1;         // frame of the note-off; -1: held throughout
+    int m_nThreads = 1;               // oscillator threads, 1 or 2
     std::filesystem::path m_outFile;  // the WAV file to write
     bool m_bHelp = false;             // --help: show the usage and do nothing else
 };

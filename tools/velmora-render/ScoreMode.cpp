@@ -2,12 +2,12 @@
 
 #include "Globals.h"
 #include "LiveTones.h"
+#include "OptionTable.h"
 #include "ScoreFile.h"
 #include "ScoreRender.h"
 #include "SerializeTone.h"
 #include "WavWriter.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
@@ -28,50 +28,35 @@ struct ScoreOptions
     ScorePlayback m_playback;
 };
 
-bool ParseInt(std::string_view strText, int& nValue)
-{
-    const char* pEnd = strText.data() + strText.size();
-    const auto [ptr, ec] = std::from_chars(strText.data(), pEnd, nValue);
-    return !strText.empty() && ec == std::errc() && ptr == pEnd;
-}
-
-bool ParseThreads(std::string_view strValue, int& nThreads)
-{
-    return ParseInt(strValue, nThreads) && (nThreads == 1 || nThreads == 2);
-}
-
-struct ScoreOptionRow
-{
-    const char* m_szName;
-    bool m_bValue; // takes a value
-    bool (*m_pfnSet)(ScoreOptions&, std::string_view);
-};
-
-const ScoreOptionRow kScoreOptionRows[] = {
-    {"--score", true,
+const OptionRow<ScoreOptions> kScoreOptionRows[] = {
+    {"--score", "FILE", "the score to play",
      [](ScoreOptions& o, std::string_view v)
      {
          o.m_scoreFile = std::filesystem::path(v);
          return !v.empty();
      }},
-    {"--rate", true,
+    {"--rate", "22050|44100", "frames per second (default 44100)",
      [](ScoreOptions& o, std::string_view v)
-     { return ParseInt(v, o.m_nRate) && (o.m_nRate == 22050 || o.m_nRate == 44100); }},
-    {"--polyphony", true,
+     { return ParseWholeInt(v, o.m_nRate) && (o.m_nRate == 22050 || o.m_nRate == 44100); }},
+    {"--polyphony", "N", "voices, 1..32 (default 8)",
      [](ScoreOptions& o, std::string_view v)
      {
-         return ParseInt(v, o.m_playback.m_nPolyphony) && o.m_playback.m_nPolyphony >= 1 &&
+         return ParseWholeInt(v, o.m_playback.m_nPolyphony) && o.m_playback.m_nPolyphony >= 1 &&
                 o.m_playback.m_nPolyphony <= kMostVoices;
      }},
-    {"--threads", true,
-     [](ScoreOptions& o, std::string_view v) { return ParseThreads(v, o.m_playback.m_nThreads); }},
-    {"--out", true,
+    {"--threads", "1|2", "oscillator threads; the output is the same with either (default 1)",
+     [](ScoreOptions& o, std::string_view v)
+     {
+         return ParseWholeInt(v, o.m_playback.m_nThreads) &&
+                (o.m_playback.m_nThreads == 1 || o.m_playback.m_nThreads == 2);
+     }},
+    {"--out", "FILE.wav", "the WAV file to write the mix to",
      [](ScoreOptions& o, std::string_view v)
      {
          o.m_outFile = std::filesystem::path(v);
          return !v.empty();
      }},
-    {"--device", false,
+    {"--device", nullptr, "play the score on the sound device",
      [](ScoreOptions& o, std::string_view)
      {
          o.m_bDevice = true;
@@ -81,34 +66,8 @@ const ScoreOptionRow kScoreOptionRows[] = {
 
 bool ParseScoreOptions(std::span<const char* const> args, ScoreOptions& options, std::string& strProblem)
 {
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        const std::string_view strName = args[i];
-        const ScoreOptionRow* pRow = nullptr;
-        for (const ScoreOptionRow& row : kScoreOptionRows)
-            if (strName == row.m_szName)
-                pRow = &row;
-        if (!pRow)
-        {
-            strProblem = "unknown argument '" + std::string(strName) + "' with --score";
-            return false;
-        }
-        std::string_view strValue;
-        if (pRow->m_bValue)
-        {
-            if (i + 1 >= args.size())
-            {
-                strProblem = std::string(strName) + " needs a value";
-                return false;
-            }
-            strValue = args[++i];
-        }
-        if (!pRow->m_pfnSet(options, strValue))
-        {
-            strProblem = "bad value '" + std::string(strValue) + "' for " + std::string(strName);
-            return false;
-        }
-    }
+    if (!ParseOptionTable<ScoreOptions>(args, kScoreOptionRows, options, strProblem))
+        return false;
     if (options.m_outFile.empty() == !options.m_bDevice)
     {
         strProblem = "--score needs exactly one of --out FILE.wav and --device";
@@ -198,35 +157,13 @@ int RunScoreCommand(std::span<const char* const> args)
     return Play(score, options);
 }
 
-bool TakeThreadsOption(std::span<const char* const> args, std::vector<const char*>& rest, int& nThreads,
-                       std::string& strProblem)
-{
-    nThreads = 1;
-    rest.clear();
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        if (std::string_view(args[i]) != "--threads")
-        {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (i + 1 >= args.size() || !ParseThreads(args[i + 1], nThreads))
-        {
-            strProblem = "--threads needs 1 or 2";
-            return false;
-        }
-        ++i;
-    }
-    return true;
-}
-
 void PrintScoreUsage(std::ostream& out)
 {
-    out << "  --threads 1|2           oscillator threads; the output is the same with either (default 1)\n"
-           "usage: velmora-render --score FILE [--rate 22050|44100] [--polyphony N] [--threads 1|2]\n"
+    out << "usage: velmora-render --score FILE [--rate 22050|44100] [--polyphony N] [--threads 1|2]\n"
            "                      (--out FILE.wav | --device)\n"
            "Plays a score through the voice streaming thread: lines 'tone INDEX FILE', 'TIME on KEY "
            "[INDEX]'\n"
            "and 'TIME off KEY [INDEX]' (TIME in ms, KEY 0..45, INDEX 0 or 1), '#' starts a comment.\n"
-           "--out writes the mix as the device would have played it; --device plays it (default 8 voices).\n";
+           "--out writes the mix as the device would have played it; --device plays it.\n";
+    PrintOptionTable<ScoreOptions>(out, kScoreOptionRows);
 }

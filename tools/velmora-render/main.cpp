@@ -17,7 +17,6 @@
 #include <iostream>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -25,7 +24,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-int RenderOneNote(const RenderOptions& options, int nThreads)
+int RenderOneNote(const RenderOptions& options)
 {
     CTone tone;
     if (!options.m_toneFile.empty())
@@ -37,8 +36,8 @@ int RenderOneNote(const RenderOptions& options, int nThreads)
             return kExitFailed;
         }
     }
-    const auto samples =
-        RenderNoteWithThreads(tone, options.m_nKey, options.m_nFrames, options.m_nReleaseFrame, nThreads);
+    const auto samples = RenderNoteWithThreads(tone, options.m_nKey, options.m_nFrames,
+                                               options.m_nReleaseFrame, options.m_nThreads);
     std::string strProblem;
     if (!WriteWavFile(options.m_outFile, options.m_nRate, samples, &strProblem))
     {
@@ -56,10 +55,7 @@ int main(int argc, char* argv[])
     const std::span<const char* const> args(argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0));
     if (IsScoreCommand(args))
         return RunScoreCommand(args);
-    std::vector<const char*> noteArgs;
-    int nThreads = 1;
-    if (!TakeThreadsOption(args, noteArgs, nThreads, strProblem) ||
-        !ParseRenderOptions(noteArgs, options, strProblem))
+    if (!ParseRenderOptions(args, options, strProblem))
     {
         std::cerr << "velmora-render: " << strProblem << '\n';
         PrintUsage(std::cerr);
@@ -74,5 +70,5 @@ int main(int argc, char* argv[])
     }
     // The rate is a program-wide setting, fixed before anything renders.
     SetSampleRate(options.m_nRate);
-    return RenderOneNote(options, nThreads);
+    return RenderOneNote(options);
 }

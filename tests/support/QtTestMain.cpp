@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// The window tests need a QApplication; without a display they draw offscreen.
+// The main of every widget test: the tests need a QApplication, and without a display (or when the
+// test list is read at build time) they draw on the offscreen platform.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
