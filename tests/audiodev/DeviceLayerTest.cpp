@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OfflineDevice.h"
+#include "OfflineOptions.h"
 #include "SoundMixer.h"
 
 // The device layer as the streaming thread uses it, on the offline back end pulled by hand.
@@ -19,20 +20,6 @@ struct Frame
     int16_t nRight;
     bool operator==(const Frame&) const = default;
 };
-
-constexpr int kFrameBytes = 4;
-
-// Offline device options; `sink` may be empty.
-OfflineDeviceOptions MakeOptions(bool bClocked, int nPeriodFrames = 256, OfflineSink sink = {},
-                                 bool bFailOpen = false)
-{
-    OfflineDeviceOptions options;
-    options.nPeriodFrames = nPeriodFrames;
-    options.bClocked = bClocked;
-    options.bFailOpen = bFailOpen;
-    options.sink = std::move(sink);
-    return options;
-}
 
 constexpr int kRate = 8000;
 constexpr int kFrames = 100; // frames per test buffer

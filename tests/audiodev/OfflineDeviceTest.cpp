@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "OfflineDevice.h"
+#include "OfflineOptions.h"
 
 using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int kFrameBytes = 4;
-
-// Offline device options; `sink` may be empty.
-OfflineDeviceOptions MakeOptions(bool bClocked, int nPeriodFrames = 256, OfflineSink sink = {},
-                                 bool bFailOpen = false)
-{
-    OfflineDeviceOptions options;
-    options.nPeriodFrames = nPeriodFrames;
-    options.bClocked = bClocked;
-    options.bFailOpen = bFailOpen;
-    options.sink = std::move(sink);
-    return options;
-}
-
 // Fills a whole buffer with frame i = (i, -i) through Lock and Unlock.
 void WriteRamp(CSoundBuffer& buffer, int nFrames)
 {
