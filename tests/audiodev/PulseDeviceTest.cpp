@@ -9,7 +9,7 @@
 
 #include "PulseServer.h"
 #include "RtAudioDevice.h"
-#include "SignalCheck.h"
+#include "ToneCheck.h"
 
 // The RtAudio back end playing into a PulseAudio server of the test's own, recorded from the null
 // sink's monitor. Needs pulseaudio, pactl and parec, but no sound card.
@@ -89,26 +89,8 @@ TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
     // The device took exactly one second of the buffer: 440 cycles at full level. On a loaded machine
     // the server may play a little silence between late periods, so the sound is allowed to spread a
     // little, and the pitch is measured cycle by cycle.
-    for (int nChannel = 0; nChannel < 2; ++nChannel)
-    {
-        SCOPED_TRACE(nChannel == 0 ? "left" : "right");
-        const std::vector<double> signal = Channel(recorded, nChannel);
-        const SoundSpan span = FindSound(signal, kAmplitude / 4);
-        ASSERT_GT(span.nEnd, span.nBegin + kRate / 2) << "no tone recorded";
-        const double dSeconds = static_cast<double>(span.nEnd - span.nBegin) / kRate;
-        EXPECT_GE(dSeconds, 0.98);
-        EXPECT_LE(dSeconds, 1.3);
-
-        const std::vector<double> crossings = RisingCrossings(signal, span.nBegin, span.nEnd);
-        EXPECT_NEAR(static_cast<double>(crossings.size()), kToneHz, 3.0);
-        EXPECT_NEAR(MedianCrossingFrequency(crossings, kRate), kToneHz, 1.0);
-        EXPECT_NEAR(Peak(signal, span.nBegin, span.nEnd), kAmplitude, kAmplitude * 0.05);
-        // No other pitch stands out.
-        const double dPower = TonePower(signal, span.nBegin, span.nEnd, kToneHz, kRate);
-        for (const double dOther : {220.0, 660.0, 880.0})
-            EXPECT_LT(TonePower(signal, span.nBegin, span.nEnd, dOther, kRate), dPower / 100)
-                << dOther << " Hz";
-    }
+    ExpectSteadyTone(
+        recorded, {kRate, kToneHz, kAmplitude, 0.98, 1.3, static_cast<int>(kToneHz), {220.0, 660.0, 880.0}});
 }
 
 // The server's buffer is kept short: the device takes sound at the pace it plays it, never seconds

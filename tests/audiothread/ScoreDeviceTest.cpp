@@ -3,7 +3,7 @@
 
 #include "ChildProcess.h"
 #include "PulseServer.h"
-#include "SignalCheck.h"
+#include "ToneCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -53,23 +53,9 @@ TEST(ScoreOnDevice, PlaysAHeldNoteOf440HzThroughPulseAudio)
     std::this_thread::sleep_for(500ms); // let the end reach the recording
     const std::vector<int16_t> recorded = recorder.Stop();
 
-    for (int nChannel = 0; nChannel < 2; ++nChannel)
-    {
-        SCOPED_TRACE(nChannel == 0 ? "left" : "right");
-        const std::vector<double> signal = Channel(recorded, nChannel);
-        const SoundSpan span = FindSound(signal, kAmplitude / 4);
-        ASSERT_GT(span.nEnd, span.nBegin + kRate / 2) << "no tone recorded";
-        // About a second and more of sound; a loaded machine may stretch it with late periods.
-        const double dSeconds = static_cast<double>(span.nEnd - span.nBegin) / kRate;
-        EXPECT_GE(dSeconds, kHeldSeconds - 0.05);
-        EXPECT_LE(dSeconds, kHeldSeconds + 0.5);
-        const std::vector<double> crossings = RisingCrossings(signal, span.nBegin, span.nEnd);
-        EXPECT_NEAR(MedianCrossingFrequency(crossings, kRate), kToneHz, 1.0);
-        EXPECT_NEAR(Peak(signal, span.nBegin, span.nEnd), kAmplitude, kAmplitude * 0.05);
-        const double dPower = TonePower(signal, span.nBegin, span.nEnd, kToneHz, kRate);
-        for (const double dOther : {220.0, 110.0, 880.0})
-            EXPECT_LT(TonePower(signal, span.nBegin, span.nEnd, dOther, kRate), dPower / 100)
-                << dOther << " Hz";
-    }
+    // About a second and more of sound; a loaded machine may stretch it with late periods.
+    ExpectSteadyTone(
+        recorded,
+        {kRate, kToneHz, kAmplitude, kHeldSeconds - 0.05, kHeldSeconds + 0.5, 0, {220.0, 110.0, 880.0}});
 }
 } // namespace
