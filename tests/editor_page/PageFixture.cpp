@@ -7,15 +7,6 @@
 #include <QApplication>
 #include <QTest>
 
-bool CPreviewCounter::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    if (pEvent->type() == WM_TONE_PREVIEW)
-    {
-        ++m_nCount;
-    }
-    return QObject::eventFilter(pWatched, pEvent);
-}
-
 void SetEngineSettings(int nThreads)
 {
     g_nPolyphony = 4;

@@ -12,16 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Counts the scope preview requests delivered to the page.
-class CPreviewCounter : public QObject
-{
-public:
-    int m_nCount = 0;
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-};
-
 // A page inside a fake main window, editing a tone of its own, with a sound device that cannot be
 // opened (the page then runs silently). The window is shown and active, so focus changes happen as
 // they do for the user.

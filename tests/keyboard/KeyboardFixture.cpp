@@ -30,27 +30,6 @@ void PrintTo(const Note& note, std::ostream* pOut)
     *pOut << "{note " << note.nKey << ", tone " << note.nTone << (note.bOn ? ", on}" : ", off}");
 }
 
-CFakeHost::CFakeHost() : m_pPlayButton(new QPushButton(QStringLiteral("play"), this))
-{
-    m_bKeyPlay = 0;
-    m_pPlayButton->setFocusPolicy(Qt::StrongFocus);
-    m_pPlayButton->setGeometry(0, 0, 60, 30);
-}
-
-bool CFakeHost::ExchangeKeyMode(bool bSave, int& nIndex)
-{
-    if (bSave)
-        nIndex = m_nRadioIndex;
-    else
-        m_nRadioIndex = nIndex;
-    return true;
-}
-
-void CFakeHost::FocusKeyPlayButton()
-{
-    m_pPlayButton->setFocus(Qt::OtherFocusReason);
-}
-
 void KeyboardTest::SetUp()
 {
     g_nPolyphony = 4;

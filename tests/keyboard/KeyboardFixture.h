@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyPlayHost.h"
+#include "PageTestDoubles.h"
 #include "Tone.h"
 #include "VelmoraDialog.h"
 
@@ -13,19 +13,8 @@
 #include <ostream>
 #include <vector>
 
-// A stand-in for the main window: a dialog (so that an Escape reaching it would close it) with a
-// play button in the place of radio 1072.
-class CFakeHost : public QDialog, public CKeyPlayHost
-{
-public:
-    CFakeHost();
-
-    bool ExchangeKeyMode(bool bSave, int& nIndex) override;
-    void FocusKeyPlayButton() override;
-
-    QPushButton* m_pPlayButton;
-    int m_nRadioIndex = -1; // 0 type, 1 play, -1 none
-};
+// The main window's stand-in is a dialog, so that an Escape reaching it would close it.
+using CFakeHost = CFakeKeyPlayHost<QDialog>;
 
 // A physical key as the X11 platform reports it: Qt key, XKB keycode (evdev + 8), keysym, text.
 struct PhysicalKey

@@ -12,32 +12,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-CHostWindow::CHostWindow() : m_pPlayButton(new QPushButton(QStringLiteral("play"), this))
-{
-    m_pPlayButton->setGeometry(0, 0, 60, 30);
-}
-
-bool CHostWindow::ExchangeKeyMode(bool bSave, int& nIndex)
-{
-    if (bSave)
-        nIndex = m_nRadioIndex;
-    else
-        m_nRadioIndex = nIndex;
-    return true;
-}
-
-void CHostWindow::FocusKeyPlayButton()
-{
-    m_pPlayButton->setFocus(Qt::OtherFocusReason);
-}
-
-bool CPreviewCounter::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    if (pEvent->type() == WM_TONE_PREVIEW)
-        ++m_nCount;
-    return QObject::eventFilter(pWatched, pEvent);
-}
-
 void LibraryTest::SetUp()
 {
     ASSERT_TRUE(m_folder.isValid());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyPlayHost.h"
+#include "PageTestDoubles.h"
 #include "ScriptedPrompts.h"
 #include "Tone.h"
 #include "VelmoraDialog.h"
@@ -18,27 +18,7 @@
 #include <memory>
 #include <ostream>
 
-// A stand-in for the main window: keyboard mode kept in plain members.
-class CHostWindow : public QWidget, public CKeyPlayHost
-{
-public:
-    CHostWindow();
-    bool ExchangeKeyMode(bool bSave, int& nIndex) override;
-    void FocusKeyPlayButton() override;
-
-    QPushButton* m_pPlayButton;
-    int m_nRadioIndex = -1;
-};
-
-// Counts the scope preview requests that reach the page.
-class CPreviewCounter : public QObject
-{
-public:
-    int m_nCount = 0;
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-};
+using CHostWindow = CFakeKeyPlayHost<QWidget>;
 
 // An editor page on a data folder of its own (an empty temporary folder), editing a tone of its own,
 // with the user's answers scripted. The page's engine threads run silently (the device fails to open).
