@@ -21,6 +21,16 @@ void CKeyQ::Put(CKeyQItem* item)
     m_hEvent.Set();
 }
 
+bool CKeyQ::TryPut(CKeyQItem* item, size_t nLimit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_list.size() >= nLimit)
+        return false;
+    m_list.push_back(item);
+    m_hEvent.Set();
+    return true;
+}
+
 CKeyQItem* CKeyQ::PopHead()
 {
     if (m_list.empty())

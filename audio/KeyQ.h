@@ -1,12 +1,19 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <list>
 #include <mutex>
 
 #include "Sync.h"
 
-// One note event: a key went down or up.
+// Velocity of a computer-keyboard note, and of every note when velocity is turned off: full level.
+constexpr int kFullVelocity = 127;
+// m_nMidiNote of an event that comes from the computer keyboard.
+constexpr int kNoMidiNote = -1;
+
+// One note event: a key went down or up. Events from the computer keyboard carry only the first three
+// fields; MIDI events also carry their note number and velocity, and may ask to silence every voice.
 class CKeyQItem
 {
 public:
@@ -14,9 +21,12 @@ public:
     CKeyQItem(int nKey, int nTone, int bOn) : m_nKey(nKey), m_nTone(nTone), m_bOn(bOn) {}
     virtual ~CKeyQItem() = default;
 
-    int m_nKey = 0;  // note number 0..45, semitones added to the tone's octave
+    int m_nKey = 0;  // key number 0..45: semitones added to the tone's octave; unused when m_nMidiNote is set
     int m_nTone = 0; // live tone that plays it: 0 = All or Lower, 1 = Upper
     int m_bOn = 0;   // nonzero: note-on; 0: note-off
+    int m_nVelocity = kFullVelocity; // 1..127; the note's amplitude is scaled by (velocity / 127)^2
+    int m_nMidiNote = kNoMidiNote;   // MIDI note 0..127 the key number was made from, or kNoMidiNote
+    int m_bSilenceAll = 0;           // nonzero: stop every voice at once; the other fields are unused
 };
 
 // First-in first-out queue of note events from the user-interface thread to the streaming thread.
@@ -32,6 +42,11 @@ public:
 
     // Appends a freshly allocated item and wakes a waiting consumer. Never waits for the consumer.
     void Put(CKeyQItem* item);
+
+    // As Put while fewer than nLimit items are queued; otherwise the queue is left as it is, the item
+    // stays the caller's and the result is false. Keeps a flood of events from growing the queue
+    // without bound.
+    bool TryPut(CKeyQItem* item, size_t nLimit);
 
     // The oldest item, or null. Without bWait, null at once when the queue is empty; with bWait,
     // sleeps until an item arrives (returning it) or hQuit is set (returning null). Items already

@@ -13,6 +13,9 @@ namespace
 constexpr int kBytesPerFrame = 4;   // left and right 16-bit samples
 constexpr int kUpperToneIndex = 1;  // live tone index of the Upper tone
 constexpr int kUpperOctaveDrop = 2; // the Upper tone sounds this many octaves below its setting
+constexpr int kSemitonesPerOctave = 12;
+// Key 14 at octave 2 and pitch 0 sounds 440 Hz, as MIDI note 69 does: key = note - 55.
+constexpr int kMidiNoteOfKey0 = 55;
 // Frames the finished release and the silence behind it are given to reach the loudspeaker, in chunks,
 // on top of what the device has already taken but not yet played.
 constexpr int kStopMarginChunks = 3;
@@ -42,10 +45,22 @@ constexpr AllocationRule kAllocationRules[] = {
 };
 } // namespace
 
+int MidiNoteKey(int nNote, int nTone)
+{
+    const int nKey = nNote - kMidiNoteOfKey0;
+    return nTone == kUpperToneIndex ? nKey + kUpperOctaveDrop * kSemitonesPerOctave : nKey;
+}
+
+double VelocityGain(int nVelocity)
+{
+    const double dLevel = static_cast<double>(nVelocity) / kFullVelocity;
+    return dLevel * dLevel;
+}
+
 CVoiceBank::CVoiceBank(std::vector<std::unique_ptr<CSoundBuffer>> buffers, int nRate, RenderContext* pContext,
                        int bDualThread)
     : m_buffers(std::move(buffers)), m_nWritePos(m_buffers.size(), 0), m_nToneIndex(m_buffers.size(), 0),
-      m_nRate(nRate), m_nFirstChunk(nRate / 20), m_nChunk(nRate / 50)
+      m_dGain(m_buffers.size(), 1.0), m_nRate(nRate), m_nFirstChunk(nRate / 20), m_nChunk(nRate / 50)
 {
     m_mix.assign(static_cast<size_t>(m_nFirstChunk + m_nChunk) * 2, 0);
     m_voices.reserve(m_buffers.size());
@@ -55,10 +70,17 @@ CVoiceBank::CVoiceBank(std::vector<std::unique_ptr<CSoundBuffer>> buffers, int n
 
 void CVoiceBank::HandleEvent(const CKeyQItem& item)
 {
+    if (item.m_bSilenceAll)
+    {
+        SilenceAll();
+        return;
+    }
+    const bool bMidi = item.m_nMidiNote != kNoMidiNote;
+    const int nKey = bMidi ? MidiNoteKey(item.m_nMidiNote, item.m_nTone) : item.m_nKey;
     if (item.m_bOn)
-        NoteOn(item.m_nKey, item.m_nTone);
+        NoteOn(nKey, item.m_nTone, bMidi ? VelocityGain(item.m_nVelocity) : 1.0);
     else
-        NoteOff(item.m_nKey);
+        NoteOff(nKey);
 }
 
 int CVoiceBank::ChooseVoice(int nKey) const
@@ -84,11 +106,13 @@ int CVoiceBank::ChooseVoice(int nKey) const
     return 0; // unreachable with at least one voice: rule 2 or rule 4 always considers one
 }
 
-void CVoiceBank::CopyTone(int nTone)
+void CVoiceBank::CopyTone(int v, int nTone)
 {
     m_tone = CopyLiveTone(nTone);
     if (nTone == kUpperToneIndex)
         m_tone.m_nOctave -= kUpperOctaveDrop;
+    // A gain of 1 leaves the volume bit for bit as it is, so full-velocity notes render as keys do.
+    m_tone.m_dVolume *= m_dGain[v];
 }
 
 void CVoiceBank::RenderIntoMix(int v, int nFrames)
@@ -113,7 +137,7 @@ bool CVoiceBank::WriteMix(int v, int nOffset, int nBytes)
     return true;
 }
 
-void CVoiceBank::NoteOn(int nKey, int nTone)
+void CVoiceBank::NoteOn(int nKey, int nTone, double dGain)
 {
     const int v = ChooseVoice(nKey);
     CSoundChannel& voice = *m_voices[v];
@@ -121,7 +145,8 @@ void CVoiceBank::NoteOn(int nKey, int nTone)
     if (voice.m_bActive)
         buffer.Stop();
 
-    CopyTone(nTone);
+    m_dGain[v] = dGain;
+    CopyTone(v, nTone);
     m_nToneIndex[v] = nTone;
     voice.m_nKey = nKey;
     voice.m_nSampleTime = 0;
@@ -151,6 +176,17 @@ void CVoiceBank::NoteOff(int nKey)
     }
 }
 
+void CVoiceBank::SilenceAll()
+{
+    for (int v = 0; v < VoiceCount(); ++v)
+    {
+        if (!m_voices[v]->m_bActive)
+            continue;
+        m_voices[v]->m_bActive = 0;
+        m_buffers[v]->Stop();
+    }
+}
+
 bool CVoiceBank::RefillVoice(int v)
 {
     CSoundChannel& voice = *m_voices[v];
@@ -175,7 +211,7 @@ bool CVoiceBank::RefillVoice(int v)
 
     // One chunk of sound and one of silence; the write position moves on by one chunk only, so the
     // next write replaces the silence.
-    CopyTone(m_nToneIndex[v]);
+    CopyTone(v, m_nToneIndex[v]);
     RenderIntoMix(v, m_nChunk);
     if (!WriteMix(v, m_nWritePos[v] * kBytesPerFrame, 2 * m_nChunk * kBytesPerFrame))
         g_nUnderruns.fetch_add(1, std::memory_order_relaxed);

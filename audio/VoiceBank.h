@@ -11,6 +11,15 @@
 class CKeyQItem;
 struct RenderContext;
 
+// The key number that sounds MIDI note nNote (0..127) at its standard pitch (note 69 = 440 Hz) when
+// live tone nTone has octave 2 and pitch 0, the tone's octave and pitch moving it as they move the
+// keyboard's keys. For the Upper tone it makes up the two octaves the streaming thread drops.
+int MidiNoteKey(int nNote, int nTone);
+
+// The factor on a tone's volume for a note of MIDI velocity nVelocity (1..127): (velocity / 127)^2,
+// exactly 1 at 127.
+double VelocityGain(int nVelocity);
+
 // The working state of the voice streaming thread: one voice, one looping device buffer, one write
 // position and one tone index per polyphony slot, the mix buffer every render call writes into, and
 // the private tone copy. Its operations are the thread's note-on, note-off and refill; the thread
@@ -36,12 +45,16 @@ public:
     CVoiceBank(const CVoiceBank&) = delete;
     CVoiceBank& operator=(const CVoiceBank&) = delete;
 
-    // Acts on one note event.
+    // Acts on one note event. A MIDI event plays its note at the key number MidiNoteKey gives, at the
+    // gain its velocity gives.
     void HandleEvent(const CKeyQItem& item);
-    // Starts key nKey with live tone nTone (0 or 1) on the voice the allocation rules choose.
-    void NoteOn(int nKey, int nTone);
+    // Starts key nKey with live tone nTone (0 or 1) on the voice the allocation rules choose, at
+    // dGain times the tone's volume (1: the tone as it is).
+    void NoteOn(int nKey, int nTone, double dGain = 1.0);
     // Releases the first active voice playing nKey; nothing when there is none.
     void NoteOff(int nKey);
+    // Stops every voice at once, without a release.
+    void SilenceAll();
     // Tops up active voice v by one chunk when the device is less than a chunk from its write
     // position, and frees it once its release has been played out. Returns true when the voice
     // needed a chunk (written or lost).
@@ -53,14 +66,16 @@ public:
     const CSoundChannel& Voice(int v) const { return *m_voices[v]; }
     int WritePos(int v) const { return m_nWritePos[v]; }
     int ToneIndex(int v) const { return m_nToneIndex[v]; }
+    double Gain(int v) const { return m_dGain[v]; }
     int FirstChunk() const { return m_nFirstChunk; }
     int Chunk() const { return m_nChunk; }
 
 private:
     // The voice a note-on of nKey takes.
     int ChooseVoice(int nKey) const;
-    // Takes a fresh copy of live tone nTone into m_tone; the Upper tone sounds two octaves lower.
-    void CopyTone(int nTone);
+    // Takes a fresh copy of live tone nTone into m_tone for voice v; the Upper tone sounds two octaves
+    // lower, and the volume is scaled by the voice's gain.
+    void CopyTone(int v, int nTone);
     // Renders nFrames of voice v into the start of the mix buffer and silences the next chunk.
     void RenderIntoMix(int v, int nFrames);
     // Copies nBytes of the mix buffer into buffer v from byte nOffset; false when the lock failed.
@@ -70,6 +85,7 @@ private:
     std::vector<std::unique_ptr<CSoundChannel>> m_voices;
     std::vector<int> m_nWritePos;  // frame in the voice's buffer where the next chunk goes
     std::vector<int> m_nToneIndex; // live tone of the note the voice was last given
+    std::vector<double> m_dGain;   // factor on the tone's volume for the voice's note (velocity)
     std::vector<int16_t> m_mix;    // FIRST_CHUNK + CHUNK interleaved stereo frames
     CTone m_tone;
     const int m_nRate;       // frames per second = frames in each device buffer

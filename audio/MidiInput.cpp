@@ -1,0 +1,160 @@
+#include "MidiInput.h"
+
+#include "MidiNoteMapper.h"
+#include "MidiParser.h"
+
+#include <RtMidi.h>
+
+#include <string_view>
+
+// One RtMidi input port with its own byte parser and note mapper, so that ports whose callbacks run on
+// different threads share no state.
+struct CMidiInput::Port
+{
+    explicit Port(const MidiPlaySettings& settings) : m_mapper(settings) {}
+
+    // Runs on the MIDI system's thread for every message that arrives.
+    static void OnMessage(double, std::vector<unsigned char>* pBytes, void* pSelf)
+    {
+        auto* self = static_cast<Port*>(pSelf);
+        MidiMessage message;
+        for (unsigned char nByte : *pBytes)
+            if (self->m_parser.Feed(nByte, message))
+                self->m_mapper.Handle(message);
+    }
+    // Keeps RtMidi from throwing; the text of the last error is kept for the caller of Open.
+    static void OnError(RtMidiError::Type, const std::string& strText, void* pSelf)
+    {
+        static_cast<Port*>(pSelf)->m_strError = strText;
+    }
+
+    std::unique_ptr<RtMidiIn> m_pIn;
+    CMidiParser m_parser;
+    CMidiNoteMapper m_mapper;
+    std::string m_strError;
+};
+
+namespace
+{
+// A source that "all" connects to: a hardware port, not our own and not the sequencer's through port.
+// JACK names hardware ports "system:...".
+bool IsHardwareSource(RtMidi::Api api, std::string_view strName)
+{
+    if (strName.find(CMidiInput::kClientName) != std::string_view::npos)
+        return false;
+    if (api == RtMidi::UNIX_JACK)
+        return strName.starts_with("system:");
+    return strName.find("Midi Through") == std::string_view::npos;
+}
+
+bool WantsSource(RtMidi::Api api, const std::string& strConnect, std::string_view strName)
+{
+    if (strConnect == kMidiConnectNone)
+        return false;
+    if (strConnect == kMidiConnectAll)
+        return IsHardwareSource(api, strName);
+    return strName.find(CMidiInput::kClientName) == std::string_view::npos &&
+           strName.find(strConnect) != std::string_view::npos;
+}
+
+// A port of the given system with its callbacks set, or null with the reason in strError.
+std::unique_ptr<CMidiInput::Port> NewPort(RtMidi::Api api, const MidiPlaySettings& settings,
+                                          std::string& strError)
+{
+    auto pPort = std::make_unique<CMidiInput::Port>(settings);
+    try
+    {
+        pPort->m_pIn = std::make_unique<RtMidiIn>(api, CMidiInput::kClientName);
+    }
+    catch (const RtMidiError& error)
+    {
+        strError = error.getMessage();
+        return nullptr;
+    }
+    pPort->m_pIn->setErrorCallback(&CMidiInput::Port::OnError, pPort.get());
+    // System exclusive, timing and active sensing never reach the callback.
+    pPort->m_pIn->ignoreTypes(true, true, true);
+    pPort->m_pIn->setCallback(&CMidiInput::Port::OnMessage, pPort.get());
+    return pPort;
+}
+} // namespace
+
+CMidiInput::CMidiInput(const MidiPlaySettings& settings) : m_settings(settings) {}
+
+CMidiInput::~CMidiInput()
+{
+    Close();
+}
+
+std::string CMidiInput::Open(const MidiInputOptions& options)
+{
+    Close();
+    std::string strProblem;
+    if (options.m_bAlsa)
+        OpenSystem(RtMidi::LINUX_ALSA, "ALSA sequencer", options, strProblem);
+    if (options.m_bJack)
+        OpenSystem(RtMidi::UNIX_JACK, "JACK server", options, strProblem);
+    if (IsOpen())
+        return "";
+    return strProblem.empty() ? "no MIDI system asked for" : strProblem;
+}
+
+void CMidiInput::OpenSystem(int nApi, const char* szSystem, const MidiInputOptions& options,
+                            std::string& strProblem)
+{
+    const auto api = static_cast<RtMidi::Api>(nApi);
+    const auto fail = [&](const std::string& strError)
+    {
+        if (!strProblem.empty())
+            strProblem += "; ";
+        strProblem += std::string("no ") + szSystem;
+        if (!strError.empty())
+            strProblem += " (" + strError + ")";
+    };
+
+    std::string strError;
+    std::unique_ptr<Port> pMain = NewPort(api, m_settings, strError);
+    if (!pMain)
+        return fail(strError);
+    pMain->m_pIn->openVirtualPort(kPortName);
+    if (!pMain->m_strError.empty())
+        return fail(pMain->m_strError);
+
+    // One more port per source: RtMidi connects a port to one source only.
+    const unsigned int nSources = pMain->m_pIn->getPortCount();
+    std::vector<std::string> sources;
+    for (unsigned int i = 0; i < nSources; ++i)
+        sources.push_back(pMain->m_pIn->getPortName(i));
+    m_ports.push_back(std::move(pMain));
+    for (unsigned int i = 0; i < sources.size(); ++i)
+    {
+        if (!WantsSource(api, options.m_strConnect, sources[i]))
+            continue;
+        std::unique_ptr<Port> pPort = NewPort(api, m_settings, strError);
+        if (!pPort)
+            continue;
+        pPort->m_pIn->openPort(i, kPortName);
+        if (pPort->m_strError.empty())
+            m_ports.push_back(std::move(pPort));
+    }
+}
+
+void CMidiInput::Close()
+{
+    for (const std::unique_ptr<Port>& pPort : m_ports)
+    {
+        // After this the port's callback no longer runs, so its mapper is ours alone.
+        pPort->m_pIn->cancelCallback();
+        pPort->m_pIn->closePort();
+        pPort->m_mapper.ReleaseAll();
+    }
+    m_ports.clear();
+}
+
+int CMidiInput::Dropped() const
+{
+    int nDropped = 0;
+    for (const std::unique_ptr<Port>& pPort : m_ports)
+        nDropped += pPort->m_mapper.Dropped();
+    return nDropped;
+}

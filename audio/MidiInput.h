@@ -1,0 +1,57 @@
+#pragma once
+
+#include "MidiPlaySettings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Which MIDI systems the input port opens on, and what it connects to.
+struct MidiInputOptions
+{
+    bool m_bAlsa = true;  // a port on the ALSA sequencer (where /dev/snd/seq exists)
+    bool m_bJack = false; // a JACK MIDI port (when a JACK server runs)
+    // "all": every readable hardware port present at Open; "none": nothing (others connect to us);
+    // otherwise the name, or a part of the name, of the one port to connect.
+    std::string m_strConnect = "all";
+};
+
+// Values of "MidiConnect" that are not port names.
+inline constexpr char kMidiConnectAll[] = "all";
+inline constexpr char kMidiConnectNone[] = "none";
+
+// The program's MIDI input: client "Velmora" with the input port "MIDI in" on each MIDI system asked
+// for, plus one connection port per source it connects to. Every message that arrives becomes note
+// events on g_keyQ through a note mapper per port (MidiNoteMapper.h); the port callbacks do nothing
+// else. Open and Close run on one thread (the one that starts and stops the engine threads).
+class CMidiInput
+{
+public:
+    static constexpr char kClientName[] = "Velmora";
+    static constexpr char kPortName[] = "MIDI in";
+
+    explicit CMidiInput(const MidiPlaySettings& settings = g_midiPlay);
+    ~CMidiInput();
+    CMidiInput(const CMidiInput&) = delete;
+    CMidiInput& operator=(const CMidiInput&) = delete;
+
+    // Opens the ports. Returns "" when at least one port opened, else a one-line reason naming each
+    // system that failed (for example "no ALSA sequencer; no JACK server").
+    std::string Open(const MidiInputOptions& options);
+    // Closes every port and releases the notes each one still holds.
+    void Close();
+
+    bool IsOpen() const { return !m_ports.empty(); }
+    // Events that did not fit into the note event queue, over all ports.
+    int Dropped() const;
+
+    // One open port; defined where it is used.
+    struct Port;
+
+private:
+    // Opens the ports of one system; appends a reason to strProblem on failure.
+    void OpenSystem(int nApi, const char* szSystem, const MidiInputOptions& options, std::string& strProblem);
+
+    const MidiPlaySettings& m_settings;
+    std::vector<std::unique_ptr<Port>> m_ports;
+};
