@@ -14,8 +14,9 @@ constexpr int kFirstSystem = 0xF0;
 // Files above this size are refused before they are read whole into memory.
 constexpr std::uintmax_t kLargestMidiFileBytes = 64u << 20;
 
-// Collects what libsmf says while it reads a file, in place of its printing to stderr; the first
-// message is the most telling of why a load failed.
+// Collects what libsmf says while it reads a file, in place of its printing to stderr. libsmf reads on
+// past damage that it only reports (a truncated track, a chunk longer than the file), so a critical
+// message means the file is refused; the first one is the most telling.
 class CSmfLogCapture
 {
 public:
@@ -27,14 +28,16 @@ public:
     CSmfLogCapture(const CSmfLogCapture&) = delete;
     CSmfLogCapture& operator=(const CSmfLogCapture&) = delete;
 
-    const std::string& First() const { return m_strFirst; }
+    // The first critical message, or "".
+    const std::string& FirstCritical() const { return m_strFirst; }
 
 private:
-    static void OnLog(const gchar*, GLogLevelFlags, const gchar* szMessage, gpointer pSelf)
+    static void OnLog(const gchar*, GLogLevelFlags level, const gchar* szMessage, gpointer pSelf)
     {
         auto* self = static_cast<CSmfLogCapture*>(pSelf);
-        if (self->m_strFirst.empty() && szMessage)
-            self->m_strFirst = szMessage;
+        const bool bCritical = (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL)) != 0;
+        if (bCritical && self->m_strFirst.empty())
+            self->m_strFirst = szMessage ? szMessage : "damaged file";
     }
 
     guint m_nHandler;
@@ -70,11 +73,11 @@ bool ParseMidiFileData(const void* pData, size_t nBytes, std::vector<TimedMidiMe
     messages.clear();
     CSmfLogCapture log;
     const std::unique_ptr<smf_t, SmfDeleter> pSmf(smf_load_from_memory(pData, static_cast<int>(nBytes)));
-    if (!pSmf)
+    if (!pSmf || !log.FirstCritical().empty())
     {
-        strProblem = "not a readable MIDI file";
-        if (!log.First().empty())
-            strProblem += " (" + log.First() + ")";
+        strProblem = pSmf ? "damaged MIDI file" : "not a readable MIDI file";
+        if (!log.FirstCritical().empty())
+            strProblem += " (" + log.FirstCritical() + ")";
         return false;
     }
     if (pSmf->format != 0 && pSmf->format != 1)

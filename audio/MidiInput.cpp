@@ -103,22 +103,21 @@ void CMidiInput::OpenSystem(int nApi, const char* szSystem, const MidiInputOptio
                             std::string& strProblem)
 {
     const auto api = static_cast<RtMidi::Api>(nApi);
-    const auto fail = [&](const std::string& strError)
+    // RtMidi's own texts name its internals; the user is told which system is missing.
+    const auto fail = [&]
     {
         if (!strProblem.empty())
             strProblem += "; ";
         strProblem += std::string("no ") + szSystem;
-        if (!strError.empty())
-            strProblem += " (" + strError + ")";
     };
 
     std::string strError;
     std::unique_ptr<Port> pMain = NewPort(api, m_settings, strError);
     if (!pMain)
-        return fail(strError);
+        return fail();
     pMain->m_pIn->openVirtualPort(kPortName);
     if (!pMain->m_strError.empty())
-        return fail(pMain->m_strError);
+        return fail();
 
     // One more port per source: RtMidi connects a port to one source only.
     const unsigned int nSources = pMain->m_pIn->getPortCount();
@@ -147,13 +146,14 @@ void CMidiInput::Close()
         pPort->m_pIn->cancelCallback();
         pPort->m_pIn->closePort();
         pPort->m_mapper.ReleaseAll();
+        m_nDroppedClosed += pPort->m_mapper.Dropped();
     }
     m_ports.clear();
 }
 
 int CMidiInput::Dropped() const
 {
-    int nDropped = 0;
+    int nDropped = m_nDroppedClosed;
     for (const std::unique_ptr<Port>& pPort : m_ports)
         nDropped += pPort->m_mapper.Dropped();
     return nDropped;

@@ -42,7 +42,7 @@ public:
     void Close();
 
     bool IsOpen() const { return !m_ports.empty(); }
-    // Events that did not fit into the note event queue, over all ports.
+    // Events that did not fit into the note event queue, over all ports since construction.
     int Dropped() const;
 
     // One open port; defined where it is used.
@@ -54,4 +54,5 @@ private:
 
     const MidiPlaySettings& m_settings;
     std::vector<std::unique_ptr<Port>> m_ports;
+    int m_nDroppedClosed = 0; // dropped by ports already closed
 };

@@ -27,10 +27,32 @@ int64_t EventFrame(const ScoreEvent& event, int nRate)
     return (static_cast<int64_t>(event.m_nTimeMs) * nRate + 999) / 1000;
 }
 
-void PutEvent(const ScoreEvent& event)
+// A score's note events.
+class CScoreFeed : public CEventFeed
 {
-    g_keyQ.Put(new CKeyQItem(event.m_nKey, event.m_nTone, event.m_bOn));
-}
+public:
+    CScoreFeed(const Score& score, int nRate) : m_score(score), m_nRate(nRate) {}
+
+    int64_t NextFrame() const override
+    {
+        return m_nNext < m_score.m_events.size() ? EventFrame(m_score.m_events[m_nNext], m_nRate) : -1;
+    }
+    int64_t LastFrame() const override
+    {
+        return m_score.m_events.empty() ? 0 : EventFrame(m_score.m_events.back(), m_nRate);
+    }
+    int PutNext() override
+    {
+        const ScoreEvent& event = m_score.m_events[m_nNext++];
+        g_keyQ.Put(new CKeyQItem(event.m_nKey, event.m_nTone, event.m_bOn));
+        return event.m_bOn;
+    }
+
+private:
+    const Score& m_score;
+    const int m_nRate;
+    size_t m_nNext = 0;
+};
 
 // ---- offline ------------------------------------------------------------------------------------
 
@@ -156,6 +178,18 @@ template <class Predicate> bool WaitUntil(Predicate bDone, std::chrono::steady_c
 
 ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback)
 {
+    CScoreFeed feed(score, g_nSampleRate);
+    return RenderEventsOffline(feed, playback);
+}
+
+ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
+{
+    CScoreFeed feed(score, g_nSampleRate);
+    return PlayEventsOnDevice(feed, playback);
+}
+
+ScoreResult RenderEventsOffline(CEventFeed& feed, const ScorePlayback& playback)
+{
     const int nRate = g_nSampleRate;
     ScoreResult result;
     g_nUnderruns.store(0, std::memory_order_relaxed);
@@ -179,17 +213,15 @@ ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback
     }
     CVoiceBank bank(std::move(buffers), nRate, &context, playback.m_nThreads > 1 ? 1 : 0);
 
-    const int64_t nLastEventFrame = score.m_events.empty() ? 0 : EventFrame(score.m_events.back(), nRate);
-    const int64_t nLatestEnd = nLastEventFrame + static_cast<int64_t>(kScoreTailSeconds) * nRate;
-    size_t nNext = 0;
+    const int64_t nLatestEnd = feed.LastFrame() + static_cast<int64_t>(kScoreTailSeconds) * nRate;
     for (int64_t nFrame = 0; nFrame < nLatestEnd; nFrame += kScorePeriodFrames)
     {
         // Events due by the start of this period reach the thread before the device takes it.
-        while (nNext < score.m_events.size() && EventFrame(score.m_events[nNext], nRate) <= nFrame)
-            PutEvent(score.m_events[nNext++]);
+        while (feed.NextFrame() >= 0 && feed.NextFrame() <= nFrame)
+            feed.PutNext();
         DrainQueueInto(bank);
         const CVoiceBank::PassResult pass = bank.RefillPass();
-        if (nNext == score.m_events.size() && !pass.m_bAnyActive)
+        if (feed.NextFrame() < 0 && !pass.m_bAnyActive)
             break;
         const std::vector<int16_t> period = pOutput->Pull(kScorePeriodFrames);
         result.m_samples.insert(result.m_samples.end(), period.begin(), period.end());
@@ -199,7 +231,7 @@ ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback
     return result;
 }
 
-ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
+ScoreResult PlayEventsOnDevice(CEventFeed& feed, const ScorePlayback& playback)
 {
     using Clock = std::chrono::steady_clock;
     ScoreResult result;
@@ -226,12 +258,14 @@ ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
     }
 
     const auto start = Clock::now();
+    const double dRate = g_nSampleRate;
     int nOns = 0;
-    for (const ScoreEvent& event : score.m_events)
+    for (int64_t nFrame = feed.NextFrame(); nFrame >= 0; nFrame = feed.NextFrame())
     {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(event.m_nTimeMs));
-        PutEvent(event);
-        nOns += event.m_bOn;
+        std::this_thread::sleep_until(
+            start + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(static_cast<double>(nFrame) / dRate)));
+        nOns += feed.PutNext();
     }
     const auto latestEnd = Clock::now() + std::chrono::seconds(kScoreTailSeconds);
     // Every note-on has reached the device, then every voice has played out.

@@ -30,6 +30,25 @@ struct ScoreResult
     std::string m_strProblem;
 };
 
+// Events in time, put on g_keyQ one by one when their time comes: a score's lines, a MIDI file's
+// messages. Frames count from the start at the rate in force.
+class CEventFeed
+{
+public:
+    virtual ~CEventFeed() = default;
+    // Frame of the next event not yet put; -1 once every event has been put.
+    virtual int64_t NextFrame() const = 0;
+    // Frame of the last event; 0 without events.
+    virtual int64_t LastFrame() const = 0;
+    // Puts the next event's note events on g_keyQ; returns how many of them were note-ons.
+    virtual int PutNext() = 0;
+};
+
+// RenderScoreOffline for any feed.
+ScoreResult RenderEventsOffline(CEventFeed& feed, const ScorePlayback& playback);
+// PlayScoreOnDevice for any feed.
+ScoreResult PlayEventsOnDevice(CEventFeed& feed, const ScorePlayback& playback);
+
 // Plays the score through the voice streaming thread's own note-on, note-off and refill on an
 // offline device whose clock this call advances one period at a time, so the mix is exactly what a
 // device with that period would have played, only faster. Each event is put on g_keyQ when the clock

@@ -1,12 +1,14 @@
 // velmora-render: renders one note of a tone offline into a WAV file, through the same engine and in
 // the same render calls as the program's voice streaming thread.
 //
-// With --score it plays a score of note events instead (ScoreMode.h).
+// With --score it plays a score of note events instead (ScoreMode.h), with --midi or --midi-in a MIDI
+// file or the MIDI input port (MidiMode.h).
 //
 // Exit codes: 0 done; 1 the tone file could not be read or the WAV file not written; 2 bad arguments.
 // On any error no output file is left behind.
 
 #include "Globals.h"
+#include "MidiMode.h"
 #include "RenderNote.h"
 #include "RenderOptions.h"
 #include "ScoreMode.h"
@@ -55,17 +57,21 @@ int main(int argc, char* argv[])
     const std::span<const char* const> args(argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0));
     if (IsScoreCommand(args))
         return RunScoreCommand(args);
+    if (IsMidiCommand(args))
+        return RunMidiCommand(args);
     if (!ParseRenderOptions(args, options, strProblem))
     {
         std::cerr << "velmora-render: " << strProblem << '\n';
         PrintUsage(std::cerr);
         PrintScoreUsage(std::cerr);
+        PrintMidiUsage(std::cerr);
         return kExitUsage;
     }
     if (options.m_bHelp)
     {
         PrintUsage(std::cout);
         PrintScoreUsage(std::cout);
+        PrintMidiUsage(std::cout);
         return kExitDone;
     }
     // The rate is a program-wide setting, fixed before anything renders.
