@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the main build with all tests (the
 # window tests offscreen), then the Qt-free libraries under AddressSanitizer + UndefinedBehaviorSanitizer
-# with a bounded fuzz run of the tone file reader, then under ThreadSanitizer.
+# with bounded fuzz runs of the tone file reader and the MIDI file and port input, then under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
@@ -28,6 +29,18 @@ if ! build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 "$corpus" >"$log"
 fi
 tail -n 1 "$log"
 rm -rf "$corpus" "$log"
+for target in midi_file midi_port; do
+    echo "== fuzzing ${target/_/ } input for 30 s"
+    corpus=$(mktemp -d)
+    cp audio/fuzz/corpus-${target#midi_}/* "$corpus"/
+    log=$(mktemp)
+    if ! build-asan/audio/fuzz/${target}_fuzz -max_total_time=30 "$corpus" >"$log" 2>&1; then
+        cat "$log"
+        exit 1
+    fi
+    tail -n 1 "$log"
+    rm -rf "$corpus" "$log"
+done
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer build"

@@ -1,5 +1,7 @@
 #include "MidiFile.h"
 
+#include "MidiFileChild.h"
+
 #include <smf.h>
 
 #include <cmath>
@@ -119,7 +121,7 @@ bool ReadMidiFile(const std::filesystem::path& path, std::vector<TimedMidiMessag
         strProblem = path.string() + ": cannot be read";
         return false;
     }
-    if (!ParseMidiFileData(bytes.data(), bytes.size(), messages, strProblem))
+    if (!ParseMidiFileDataApart(bytes.data(), bytes.size(), messages, strProblem))
     {
         strProblem = path.string() + ": " + strProblem;
         return false;

@@ -24,6 +24,7 @@ constexpr double kLongestMidiSongSeconds = 3600.0;
 bool ParseMidiFileData(const void* pData, size_t nBytes, std::vector<TimedMidiMessage>& messages,
                        std::string& strProblem);
 
-// ParseMidiFileData on a file; the reason then starts with the file's path.
+// ParseMidiFileData on a file, read apart from this process (MidiFileChild.h); the reason then starts
+// with the file's path.
 bool ReadMidiFile(const std::filesystem::path& path, std::vector<TimedMidiMessage>& messages,
                   std::string& strProblem);
