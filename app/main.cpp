@@ -1,9 +1,9 @@
 #include "AppFont.h"
 #include "CommandLine.h"
+#include "DesktopIdentity.h"
 #include "DisplayCheck.h"
 #include "RtAudioDevice.h"
 #include "VelmoraApp.h"
-#include "VelmoraAppId.h"
 
 #include <QApplication>
 
@@ -49,8 +49,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return kExitNoDisplay;
     }
-    // Desktops match the window to its menu entry and icon by this name (Wayland's app id).
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kVelmoraAppId));
+    AnnounceDesktopEntry();
     QApplication application(argc, argv);
     UseJapaneseCapableFont();
     CVelmoraApp app(MakeRtAudioDeviceFactory());

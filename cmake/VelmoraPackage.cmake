@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder makes velmora_<version>_amd64.deb of
 # everything `cmake --install` puts in place, installed under /usr. Library dependencies are read
-# from the binaries by dpkg-shlibdeps; the CJK font is named by hand because nothing links it, yet
-# the window's Japanese texts need it.
+# from the binaries by dpkg-shlibdeps. Named by hand, because nothing links them: the CJK font the
+# window's Japanese texts need, and the hicolor theme whose index lets desktops and Qt find the icon.
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Tessaline)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -19,6 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tessaline.org/velmora/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-noto-cjk)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, hicolor-icon-theme")
 
 include(CPack)
