@@ -4,7 +4,7 @@
 #   check_install.sh layout  every installed file where the desktop looks for it, valid, runnable
 #   check_install.sh deb     the Debian package: contents, dependencies, installable
 #   check_install.sh cli     velmora's command line without a display
-#   check_install.sh window  the installed program's window announces its id on an X server
+#   check_install.sh window  the installed program's window on an X server: matched to its entry
 # Settings come from the environment: BUILD_DIR, STAGE, APP_ID, VERSION, VELMORA (the built program).
 set -euo pipefail
 
@@ -149,10 +149,61 @@ cli() {
     grep -q 'no display' <<<"$err" || fail "Qt options: $err"
 }
 
+# Stops what window() started, by process id.
+stop_window_test() {
+    local pid
+    for pid in ${velmora_pid:-} ${xvfb_pid:-}; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$window_dir"
+}
+
+window() {
+    window_dir=$(mktemp -d)
+    trap stop_window_test EXIT
+    mkdir -m 700 "$window_dir/home" "$window_dir/run"
+
+    # An X server of its own on a free display, whose number it writes to the file once ready.
+    local display_fd
+    exec {display_fd}>"$window_dir/display"
+    Xvfb -displayfd "$display_fd" -nolisten tcp -screen 0 1024x768x24 >"$window_dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local tries
+    for ((tries = 0; tries < 300; tries++)); do
+        [ -s "$window_dir/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$window_dir/xvfb.log")"
+        sleep 0.1
+    done
+    local display
+    display=":$(head -n 1 "$window_dir/display")"
+    [ "$display" != ":" ] || fail "Xvfb gave no display"
+
+    # The installed program, a fresh user without sound, its data found where the package puts it.
+    env -i PATH="$PATH" HOME="$window_dir/home" XDG_RUNTIME_DIR="$window_dir/run" DISPLAY="$display" \
+        XDG_DATA_DIRS="$usr/share:/usr/share" JACK_NO_START_SERVER=1 \
+        "$usr/bin/velmora" >"$window_dir/velmora.log" 2>&1 &
+    velmora_pid=$!
+    local window
+    window=$(DISPLAY="$display" timeout 60 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+        true
+    [ -n "$window" ] || fail "no Velmora window: $(cat "$window_dir/velmora.log")"
+
+    # Desktops on X11 match the window to its menu entry by WM_CLASS and the entry's StartupWMClass.
+    local wm_class startup_class
+    wm_class=$(DISPLAY="$display" xprop -id "$window" WM_CLASS)
+    startup_class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/$APP_ID.desktop")
+    [ -n "$startup_class" ] || fail "the desktop entry names no StartupWMClass"
+    grep -qF "\"$startup_class\"" <<<"$wm_class" || fail "window $wm_class, entry StartupWMClass=$startup_class"
+    local icon
+    icon=$(DISPLAY="$display" xprop -id "$window" _NET_WM_ICON)
+    grep -q 'Icon (' <<<"$icon" || fail "the window has no icon"
+}
+
 case "${1:-}" in
-stage | layout | deb | cli) "$1" ;;
+stage | layout | deb | cli | window) "$1" ;;
 *)
-    echo "usage: $0 stage|layout|deb|cli" >&2
+    echo "usage: $0 stage|layout|deb|cli|window" >&2
     exit 2
     ;;
 esac
