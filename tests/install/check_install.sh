@@ -114,7 +114,9 @@ deb() {
     # apt resolves every dependency from what this machine has or knows.
     local simulated
     simulated=$(apt-get install --simulate "$package" 2>&1) || fail "apt-get --simulate: $simulated"
-    grep -q '^Inst velmora ' <<<"$simulated" || fail "apt-get would not install velmora: $simulated"
+    # (A machine that has this very package installed already has nothing to do.)
+    grep -qE '^Inst velmora |^velmora is already the newest version' <<<"$simulated" ||
+        fail "apt-get would not install velmora: $simulated"
 }
 
 cli() {
