@@ -30,7 +30,7 @@ expect_line() {
 expect_options_documented() {
     local page=$1 help=$2 option
     local options
-    options=$(grep -oE -- '(^|[[ ])--[a-z][a-z-]*' <<<"$help" | grep -oE -- '--[a-z-]+' | sort -u)
+    options=$(grep -oE -- '(^|[[( ])--[a-z][a-z-]*' <<<"$help" | grep -oE -- '--[a-z-]+' | sort -u)
     [ -n "$options" ] || fail "no options found in the usage text"
     for option in $options; do
         grep -qF -- "\\-\\-${option#--}" "$page" || fail "$page does not describe $option"
