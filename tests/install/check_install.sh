@@ -51,7 +51,10 @@ layout() {
         "$usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
         "$usr/share/man/man1/velmora.1" "$usr/share/man/man1/velmora-render.1" \
         "$usr/share/velmora/help/Velmora/help.html"
-    [ -x "$usr/bin/velmora" ] && [ -x "$usr/bin/velmora-render" ] || fail "programs not executable"
+    local program
+    for program in velmora velmora-render; do
+        [ -x "$usr/bin/$program" ] || fail "$program is not executable"
+    done
 
     desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate: $metainfo"
@@ -133,13 +136,14 @@ cli() {
     # Refused command lines: exit 2, the problem and the usage on stderr, nothing on stdout.
     local -a refused=("--bogus" "-x" "stray" "--platform" "--version=3")
     local args
+    # One argument each.
     for args in "${refused[@]}"; do
         status=0
-        err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$VELMORA" $args 2>&1 >/dev/null) || status=$?
+        err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$VELMORA" "$args" 2>&1 >/dev/null) || status=$?
         [ "$status" -eq 2 ] || fail "'$args' exit status $status"
         grep -q '^velmora: ' <<<"$err" || fail "'$args' gave no reason: $err"
         grep -q '^Usage: ' <<<"$err" || fail "'$args' gave no usage: $err"
-        out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$VELMORA" $args 2>/dev/null) || true
+        out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$VELMORA" "$args" 2>/dev/null) || true
         [ -z "$out" ] || fail "'$args' printed on stdout: $out"
     done
 
