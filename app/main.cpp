@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "DesktopIdentity.h"
 #include "DisplayCheck.h"
+#include "MidiInput.h"
 #include "RtAudioDevice.h"
 #include "VelmoraApp.h"
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
     AnnounceDesktopEntry();
     QApplication application(argc, argv);
     UseJapaneseCapableFont();
+    // The program plays MIDI too: on the ALSA sequencer, and on JACK when a JACK server runs.
+    g_midiInputOptions.emplace();
+    g_midiInputOptions->m_bJack = true;
     CVelmoraApp app(MakeRtAudioDeviceFactory());
     app.InitInstance();
     return kExitDone;

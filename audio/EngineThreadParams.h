@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MidiInput.h"
 #include "SoundDevice.h"
 #include "Sync.h"
 
@@ -35,6 +36,11 @@ struct EngineThreadParams
     RenderContext* m_pContext = nullptr;
     // The streaming thread's sleep between refill passes that wrote nothing (kIdleRefillWait).
     std::chrono::nanoseconds m_idleRefillWait = kIdleRefillWait;
+
+    // The MIDI input opened with the engine threads when g_midiInputOptions asks for one, and why it
+    // could not be opened ("" when it opened or none was asked for).
+    std::unique_ptr<CMidiInput> m_pMidiInput;
+    std::string m_strMidiProblem;
 
     // The engine threads themselves, joined by StopEngineThreads after they have signed off.
     std::thread m_soundThread;

@@ -29,10 +29,21 @@ void StartEngineThreads(EngineThreadParams& params, RenderContext& context, Soun
     params.m_soundThread = std::thread(SoundThreadProc, &params);
     if (TwoThreads())
         params.m_oscillatorThread = std::thread(OscillatorThreadProc, &params);
+
+    // The port goes on the queue the streaming thread now takes from.
+    params.m_strMidiProblem.clear();
+    if (g_midiInputOptions)
+    {
+        params.m_pMidiInput = std::make_unique<CMidiInput>();
+        params.m_strMidiProblem = params.m_pMidiInput->Open(*g_midiInputOptions);
+    }
 }
 
 void StopEngineThreads(EngineThreadParams& params)
 {
+    // No more MIDI events once the threads are asked to end.
+    params.m_pMidiInput.reset();
+
     params.m_bStop.store(1, std::memory_order_release);
     params.m_hQuitEvent->Set();
     // Once per engine thread that was started.

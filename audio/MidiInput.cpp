@@ -79,6 +79,8 @@ std::unique_ptr<CMidiInput::Port> NewPort(RtMidi::Api api, const MidiPlaySetting
 }
 } // namespace
 
+std::optional<MidiInputOptions> g_midiInputOptions;
+
 CMidiInput::CMidiInput(const MidiPlaySettings& settings) : m_settings(settings) {}
 
 CMidiInput::~CMidiInput()

@@ -3,6 +3,7 @@
 #include "MidiPlaySettings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct MidiInputOptions
     // otherwise the name, or a part of the name, of the one port to connect.
     std::string m_strConnect = "all";
 };
+
+// The MIDI input the engine threads open and close with them (StartEngineThreads). Empty, as it is
+// unless the program sets it, opens none: tests and tools that start engine threads stay off the MIDI
+// systems. Set once at start-up, before any engine thread exists.
+extern std::optional<MidiInputOptions> g_midiInputOptions;
 
 // Values of "MidiConnect" that are not port names.
 inline constexpr char kMidiConnectAll[] = "all";

@@ -64,6 +64,12 @@ void CFrameDialog::OnInitDialog()
     // The page turns keyboard play on (radio 1072, with the focus) and starts the engine threads.
     m_page.Create(m_pTabPane->Body());
     PlacePage();
+    if (!m_page.MidiProblem().empty())
+    {
+        QLabel* pInfo = m_controls.Label(kInfoLine);
+        pInfo->setText(pInfo->text() + QStringLiteral("\nNo MIDI input: ") +
+                       QString::fromStdString(m_page.MidiProblem()));
+    }
 
     if (CVelmoraSettings().GetProfileInt(kSettingSplit, 0) != 0)
     {

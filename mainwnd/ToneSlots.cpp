@@ -4,6 +4,7 @@
 #include "FrameDialog.h"
 
 #include "LiveTones.h"
+#include "MidiPlaySettings.h"
 #include "VelmoraSettings.h"
 
 #include <QAbstractButton>
@@ -62,6 +63,8 @@ void CFrameDialog::ApplySplit()
         m_bSplit = 0;
         UpdateCopyButton();
     }
+    // MIDI notes follow the split as the computer keyboard does.
+    g_midiPlay.m_bSplit.store(m_bSplit, std::memory_order_relaxed);
     m_page.update();
 }
 

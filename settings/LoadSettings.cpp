@@ -2,6 +2,8 @@
 
 #include "DataFolder.h"
 #include "Globals.h"
+#include "MidiInput.h"
+#include "MidiPlaySettings.h"
 #include "ProcessorCount.h"
 #include "SettingsEnvironment.h"
 #include "VelmoraSettings.h"
@@ -38,6 +40,25 @@ int SampleRateFor(int nSampleFreq)
     return nSampleFreq == kSampleFreq44k ? 44100 : 22050;
 }
 
+// How MIDI notes play, and what the MIDI input connects to when the program opens one. A stored split
+// point outside the MIDI notes 0..127 gives the default.
+void LoadMidiSettings(const CVelmoraSettings& settings)
+{
+    const int nSplitPoint =
+        settings.GetProfileInt(kSettingMidiSplitPoint, MidiPlaySettings::kDefaultSplitPoint);
+    g_midiPlay.m_nSplitPoint.store(
+        nSplitPoint >= 0 && nSplitPoint <= 127 ? nSplitPoint : MidiPlaySettings::kDefaultSplitPoint);
+    g_midiPlay.m_bVelocity.store(settings.GetProfileInt(kSettingMidiVelocity, 1) != 0 ? 1 : 0);
+    if (g_midiInputOptions)
+    {
+        const QString strConnect =
+            settings.GetProfileString(kSettingMidiConnect, QString::fromLatin1(kMidiConnectAll));
+        g_midiInputOptions->m_strConnect = strConnect.trimmed().isEmpty()
+                                               ? std::string(kMidiConnectAll)
+                                               : strConnect.trimmed().toStdString();
+    }
+}
+
 } // namespace
 
 QString DefaultDatFolder()
@@ -56,6 +77,8 @@ void LoadSettings()
     const int nProcessors = ProcessorsInForce();
     if (nProcessors > 0 && nProcessors <= kMaxProcessorsForOneThread)
         g_nThreads = 1;
+
+    LoadMidiSettings(settings);
 
     const QString strDefault = DefaultDatFolder();
     const QString strFolder = settings.GetProfileString(kSettingDatFolder, strDefault);

@@ -8,6 +8,7 @@
 QString DefaultDatFolder();
 
 // Reads the stored settings into the program-wide globals (g_nPolyphony, g_nSampleRate,
-// g_dSampleRate, g_nThreads, g_strDatFolder) with the start-up rules, and creates the tone file folder
-// when it is the default one. Runs once at start-up, before any engine thread exists.
+// g_dSampleRate, g_nThreads, g_strDatFolder, how MIDI notes play in g_midiPlay and, when the program
+// opens a MIDI input, its connection in g_midiInputOptions) with the start-up rules, and creates the tone
+// file folder when it is the default one. Runs once at start-up, before any engine thread exists.
 void LoadSettings();

@@ -19,6 +19,11 @@ inline constexpr char kSettingThreads[] = "Threads";       // oscillator threads
 inline constexpr char kSettingDatFolder[] = "DatFolder";   // tone file folder; default documents + Velmora
 inline constexpr char kSettingSplit[] = "Split";           // nonzero: keyboard split at start; default 0
 
+// The MIDI input's values.
+inline constexpr char kSettingMidiConnect[] = "MidiConnect";       // "all" (default), "none" or a port name
+inline constexpr char kSettingMidiSplitPoint[] = "MidiSplitPoint"; // split: first note of the Upper tone; 60
+inline constexpr char kSettingMidiVelocity[] = "MidiVelocity";     // 0: full velocity always; default 1
+
 // The section "Settings" of the per-user store, open for as long as the object lives. Writes reach the
 // store at once. Which store is used is decided by SettingsEnvironment() when the object is built.
 class CVelmoraSettings

@@ -37,6 +37,9 @@ public:
     // Replaces the device factory for the next start of the engine threads.
     void SetDeviceFactory(SoundDeviceFactory deviceFactory);
 
+    // Why the MIDI input did not open with the engine threads; "" when it did or none was asked for.
+    const std::string& MidiProblem() const { return m_engineParams.m_strMidiProblem; }
+
     // Builds the controls of template 139 as a child of pParent, then runs OnInitDialog.
     void Create(QWidget* pParent);
 

@@ -114,21 +114,21 @@ ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, bool bR
         factory = MakeRtAudioDeviceFactory();
     }
 
+    // The port opens and closes with the engine threads, as in the program.
+    g_midiInputOptions = options;
     EngineThreadParams params;
     RenderContext context;
     StartEngineThreads(params, context, factory);
-    CMidiInput input;
-    const std::string strProblem = input.Open(options);
-    if (!strProblem.empty())
+    if (!params.m_strMidiProblem.empty())
     {
         StopEngineThreads(params);
-        result.m_strProblem = "No MIDI input: " + strProblem;
+        result.m_strProblem = "No MIDI input: " + params.m_strMidiProblem;
         return result;
     }
     // Tells a driving script or test that the port is there to connect to.
     std::cout << "MIDI input open for " << nSeconds << " s" << std::endl;
     std::this_thread::sleep_for(std::chrono::seconds(nSeconds));
-    input.Close();
+    const int nDropped = params.m_pMidiInput->Dropped();
     StopEngineThreads(params);
 
     if (bRecord && pOutput->Rate() == 0)
@@ -136,8 +136,8 @@ ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, bool bR
         result.m_strProblem = "the offline device could not be set up";
         return result;
     }
-    if (input.Dropped() > 0)
-        std::cerr << "velmora-render: " << input.Dropped() << " MIDI events dropped\n";
+    if (nDropped > 0)
+        std::cerr << "velmora-render: " << nDropped << " MIDI events dropped\n";
     std::lock_guard<std::mutex> lock(pRecording->m_mutex);
     result.m_samples = std::move(pRecording->m_samples);
     result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);

@@ -20,6 +20,7 @@ ScoreResult PlayMidiOnDevice(const std::vector<TimedMidiMessage>& messages, cons
 
 // Opens the MIDI input port with the given options and plays what arrives for nSeconds through the
 // engine threads: recorded from an offline device clocked in real time when bRecord (m_samples holds the
-// recording from the moment the device opened), else on the sound device. The port follows g_midiPlay.
+// recording from the moment the device opened), else on the sound device. The port follows g_midiPlay;
+// g_midiInputOptions is set to options.
 ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, bool bRecord,
                           const ScorePlayback& playback);
