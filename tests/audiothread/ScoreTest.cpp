@@ -439,8 +439,19 @@ TEST_F(ScoreFileTest, AByteOrderMarkIsSkipped)
                                                   "0 on 14\n100 off 14\n");
     ASSERT_EQ(RunScore(plain, m_folder / "plain.wav"), 0) << m_strOutput;
     ASSERT_EQ(RunScore(marked, m_folder / "marked.wav"), 0) << m_strOutput;
-    EXPECT_GT(Bytes(m_folder / "plain.wav").size(), 44u);
-    EXPECT_EQ(Bytes(m_folder / "marked.wav"), Bytes(m_folder / "plain.wav"));
+    const std::string strWav = Bytes(m_folder / "plain.wav");
+    ASSERT_GT(strWav.size(), 44u);
+    EXPECT_EQ(Bytes(m_folder / "marked.wav"), strWav);
+    // The mix was streamed into the file; the sizes in its header were set once its end was known.
+    const auto U32At = [&](size_t nOffset)
+    {
+        uint32_t n = 0;
+        for (size_t i = 0; i < 4; ++i)
+            n |= static_cast<uint32_t>(static_cast<unsigned char>(strWav[nOffset + i])) << (8 * i);
+        return n;
+    };
+    EXPECT_EQ(U32At(4), strWav.size() - 8);
+    EXPECT_EQ(U32At(40), strWav.size() - 44);
 }
 
 TEST_F(ScoreFileTest, AMarkAfterTheStartIsStillRefused)
