@@ -141,10 +141,16 @@ void CSafeFileWriter::Write(std::span<const char> bytes)
 
 bool CSafeFileWriter::WriteAt(std::uint64_t nOffset, std::span<const char> bytes)
 {
+    // The bytes still buffered go out first, so that a failure among them stays on record (the
+    // stream's bad state) for Commit to report.
+    if (!m_file.flush())
+        return false;
     const std::ofstream::pos_type end = m_file.tellp();
-    if (end == std::ofstream::pos_type(-1) || !m_file.seekp(static_cast<std::streamoff>(nOffset)))
+    if (end == std::ofstream::pos_type(-1))
+        return false; // the output cannot seek (a FIFO)
+    if (!m_file.seekp(static_cast<std::streamoff>(nOffset)))
     {
-        m_file.clear(m_file.rdstate() & ~std::ios::failbit);
+        m_file.clear(); // nothing was pending, so the failed seek is the only fault
         return false;
     }
     Write(bytes);

@@ -305,4 +305,24 @@ TEST(SafeFileWriter, AnAbandonedWriteLeavesNothing)
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"kept.bin"});
     EXPECT_EQ(ReadAllBytes(folder.Path() / "kept.bin"), (std::vector<std::uint8_t>{7, 7}));
 }
+// Bytes that could not be written before a patch stay a failure: the patch does not wipe it out.
+TEST(SafeFileWriter, AFailedWriteBeforeAPatchIsStillReported)
+{
+    CTempFolder folder;
+    const fs::path file = folder.Path() / "full.bin";
+    CSafeFileWriter writer;
+    std::string strWhy;
+    ASSERT_TRUE(writer.Open(file, strWhy)) << strWhy;
+    ECommit eCommit = ECommit::Done;
+    {
+        const CFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.IsSet());
+        writer.Write(std::span(std::string(300, 'x').data(), 300));
+        EXPECT_FALSE(writer.WriteAt(0, std::span("ab", 2)));
+        eCommit = writer.Commit(strWhy);
+    }
+    EXPECT_EQ(eCommit, ECommit::WriteFailed) << strWhy;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+}
 } // namespace
