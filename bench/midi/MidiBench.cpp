@@ -119,9 +119,16 @@ void BM_MidiFileRender8Voices(benchmark::State& state)
     double dSongSeconds = 0.0;
     for (auto _ : state)
     {
-        const ScoreResult result = RenderMidiOffline(song, settings, ScorePlayback{8, 1});
-        dSongSeconds += static_cast<double>(result.m_samples.size() / 2) / kRate;
-        benchmark::DoNotOptimize(result.m_samples.data());
+        int64_t nFrames = 0;
+        const ScoreResult result = RenderMidiOffline(song, settings, ScorePlayback{8, 1},
+                                                     [&](std::span<const int16_t> period)
+                                                     {
+                                                         nFrames += static_cast<int64_t>(period.size() / 2);
+                                                         benchmark::DoNotOptimize(period.data());
+                                                         return true;
+                                                     });
+        benchmark::DoNotOptimize(result.m_bOk);
+        dSongSeconds += static_cast<double>(nFrames) / kRate;
     }
     state.counters["x_realtime"] = benchmark::Counter(dSongSeconds, benchmark::Counter::kIsRate);
 }

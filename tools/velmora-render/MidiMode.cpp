@@ -4,122 +4,68 @@
 #include "LiveTones.h"
 #include "MidiFile.h"
 #include "MidiRender.h"
-#include "OptionTable.h"
+#include "RenderOptions.h"
+#include "SameFile.h"
 #include "SerializeTone.h"
 #include "WavWriter.h"
 
-#include <filesystem>
 #include <iostream>
-#include <string_view>
+#include <mutex>
 
 namespace
 {
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kMostVoices = 32; // voice buffers one device can mix
-constexpr int kLongestInputSeconds = 24 * 3600;
+constexpr int kBytesPerFrame = 4;
 
-struct MidiOptions
+// The inputs an output must not overwrite.
+std::vector<std::filesystem::path> Inputs(const RenderOptions& options)
 {
-    std::filesystem::path m_midiFile;
-    int m_nInputSeconds = 0; // --midi-in: how long to listen; 0 without
-    MidiInputOptions m_input;
-    std::filesystem::path m_toneFiles[2]; // live tones 0 and 1; empty: the default tone
-    int m_nSplitPoint = -1;               // -1: no split
-    bool m_bVelocity = true;
-    std::filesystem::path m_outFile;
-    bool m_bDevice = false;
-    int m_nRate = 44100;
-    ScorePlayback m_playback;
-};
-
-bool SetPath(std::filesystem::path& path, std::string_view strValue)
-{
-    path = std::filesystem::path(strValue);
-    return !strValue.empty();
+    std::vector<std::filesystem::path> inputs;
+    for (const std::filesystem::path& path :
+         {options.m_midiFile, options.m_toneFile, options.m_upperToneFile})
+        if (!path.empty())
+            inputs.push_back(path);
+    return inputs;
 }
 
-const OptionRow<MidiOptions> kMidiOptionRows[] = {
-    {"--midi", "FILE.mid", "the Standard MIDI File to play (format 0 or 1)",
-     [](MidiOptions& o, std::string_view v) { return SetPath(o.m_midiFile, v); }},
-    {"--midi-in", "SECONDS", "listen on the MIDI input port for that long",
-     [](MidiOptions& o, std::string_view v)
-     {
-         return ParseWholeInt(v, o.m_nInputSeconds) && o.m_nInputSeconds >= 1 &&
-                o.m_nInputSeconds <= kLongestInputSeconds;
-     }},
-    {"--midi-connect", "all|none|PORT", "--midi-in: the sources to connect (default all)",
-     [](MidiOptions& o, std::string_view v)
-     {
-         o.m_input.m_strConnect = std::string(v);
-         return !v.empty();
-     }},
-    {"--tone", "FILE", "tone file for the Lower (or only) tone (default: the default tone)",
-     [](MidiOptions& o, std::string_view v) { return SetPath(o.m_toneFiles[0], v); }},
-    {"--upper-tone", "FILE", "tone file for the Upper tone",
-     [](MidiOptions& o, std::string_view v) { return SetPath(o.m_toneFiles[1], v); }},
-    {"--split", "NOTE", "split the keyboard: notes below NOTE (0..127) play the Lower tone",
-     [](MidiOptions& o, std::string_view v)
-     { return ParseWholeInt(v, o.m_nSplitPoint) && o.m_nSplitPoint >= 0 && o.m_nSplitPoint <= 127; }},
-    {"--no-velocity", nullptr, "play every note at full velocity",
-     [](MidiOptions& o, std::string_view)
-     {
-         o.m_bVelocity = false;
-         return true;
-     }},
-    {"--rate", "22050|44100", "frames per second (default 44100)",
-     [](MidiOptions& o, std::string_view v)
-     { return ParseWholeInt(v, o.m_nRate) && (o.m_nRate == 22050 || o.m_nRate == 44100); }},
-    {"--polyphony", "N", "voices, 1..32 (default 8)",
-     [](MidiOptions& o, std::string_view v)
-     {
-         return ParseWholeInt(v, o.m_playback.m_nPolyphony) && o.m_playback.m_nPolyphony >= 1 &&
-                o.m_playback.m_nPolyphony <= kMostVoices;
-     }},
-    {"--threads", "1|2", "oscillator threads; the output is the same with either (default 1)",
-     [](MidiOptions& o, std::string_view v)
-     {
-         return ParseWholeInt(v, o.m_playback.m_nThreads) &&
-                (o.m_playback.m_nThreads == 1 || o.m_playback.m_nThreads == 2);
-     }},
-    {"--out", "FILE.wav", "the WAV file to write the mix to",
-     [](MidiOptions& o, std::string_view v) { return SetPath(o.m_outFile, v); }},
-    {"--device", nullptr, "play on the sound device",
-     [](MidiOptions& o, std::string_view)
-     {
-         o.m_bDevice = true;
-         return true;
-     }},
-};
-
-bool ParseMidiOptions(std::span<const char* const> args, MidiOptions& options, std::string& strProblem)
+// Checks of the output against the inputs and a WAV file's size; false after saying why.
+bool CheckOutput(const RenderOptions& options, uint64_t nFramesAtMost)
 {
-    if (!ParseOptionTable<MidiOptions>(args, kMidiOptionRows, options, strProblem))
-        return false;
-    if (options.m_midiFile.empty() == (options.m_nInputSeconds == 0))
+    if (options.m_outFile.empty())
+        return true;
+    for (const std::filesystem::path& input : Inputs(options))
     {
-        strProblem = "give exactly one of --midi FILE.mid and --midi-in SECONDS";
-        return false;
+        if (IsSameFile(options.m_outFile, input))
+        {
+            std::cerr << "velmora-render: the output " << options.m_outFile.string() << " is the input "
+                      << input.string() << "; choose another output\n";
+            return false;
+        }
     }
-    if (options.m_outFile.empty() == !options.m_bDevice)
+    const uint64_t nBytes = nFramesAtMost * kBytesPerFrame;
+    if (nBytes > kMaxWavDataBytes)
     {
-        strProblem = "give exactly one of --out FILE.wav and --device";
+        std::cerr << "velmora-render: the mix is too long for a WAV file: up to " << nBytes << " bytes at "
+                  << options.m_nRate << " Hz, more than the " << kMaxWavDataBytes
+                  << " a WAV file holds here\n";
         return false;
     }
     return true;
 }
 
 // Loads the tone files asked for into the live tones; false after reporting the first that fails.
-bool LoadTones(const MidiOptions& options)
+bool LoadTones(const RenderOptions& options)
 {
+    const std::filesystem::path* files[2] = {&options.m_toneFile, &options.m_upperToneFile};
     for (int nIndex = 0; nIndex < 2; ++nIndex)
     {
-        if (options.m_toneFiles[nIndex].empty())
+        if (files[nIndex]->empty())
             continue;
         CTone tone;
         ToneFileError error;
-        if (!SerializeTone(false, options.m_toneFiles[nIndex], tone, &error))
+        if (!SerializeTone(false, *files[nIndex], tone, &error))
         {
             std::cerr << "velmora-render: " << error.m_strMessage << '\n' << error.m_strDetail << '\n';
             return false;
@@ -130,56 +76,20 @@ bool LoadTones(const MidiOptions& options)
     return true;
 }
 
-ScoreResult Play(const MidiOptions& options, const std::vector<TimedMidiMessage>& messages)
+// Settings first, as the program fixes them before any engine thread exists.
+void UseSettings(const RenderOptions& options)
 {
-    if (options.m_nInputSeconds > 0)
-        return PlayMidiInput(options.m_input, options.m_nInputSeconds, !options.m_bDevice,
-                             options.m_playback);
-    return options.m_bDevice ? PlayMidiOnDevice(messages, g_midiPlay, options.m_playback)
-                             : RenderMidiOffline(messages, g_midiPlay, options.m_playback);
-}
-} // namespace
-
-bool IsMidiCommand(std::span<const char* const> args)
-{
-    for (const char* szArg : args)
-    {
-        const std::string_view strArg(szArg);
-        if (strArg == "--midi" || strArg == "--midi-in")
-            return true;
-    }
-    return false;
-}
-
-int RunMidiCommand(std::span<const char* const> args)
-{
-    MidiOptions options;
-    std::string strProblem;
-    if (!ParseMidiOptions(args, options, strProblem))
-    {
-        std::cerr << "velmora-render: " << strProblem << '\n';
-        PrintMidiUsage(std::cerr);
-        return kExitUsage;
-    }
-    std::vector<TimedMidiMessage> messages;
-    if (!options.m_midiFile.empty() && !ReadMidiFile(options.m_midiFile, messages, strProblem))
-    {
-        std::cerr << "velmora-render: " << strProblem << '\n';
-        return kExitFailed;
-    }
-    // Settings first, as the program fixes them before any engine thread exists.
     SetSampleRate(options.m_nRate);
-    g_nPolyphony = options.m_playback.m_nPolyphony;
-    g_nThreads = options.m_playback.m_nThreads;
+    g_nPolyphony = options.m_nPolyphony;
+    g_nThreads = options.m_nThreads;
     g_midiPlay.m_bSplit.store(options.m_nSplitPoint >= 0 ? 1 : 0);
     if (options.m_nSplitPoint >= 0)
         g_midiPlay.m_nSplitPoint.store(options.m_nSplitPoint);
     g_midiPlay.m_bVelocity.store(options.m_bVelocity ? 1 : 0);
-    options.m_input.m_bJack = true; // when a JACK server runs
-    if (!LoadTones(options))
-        return kExitFailed;
+}
 
-    const ScoreResult result = Play(options, messages);
+int Finish(const ScoreResult& result)
+{
     if (!result.m_bOk)
     {
         std::cerr << "velmora-render: " << result.m_strProblem << '\n';
@@ -187,24 +97,66 @@ int RunMidiCommand(std::span<const char* const> args)
     }
     if (result.m_nUnderruns > 0)
         std::cerr << "velmora-render: " << result.m_nUnderruns << " underruns\n";
+    return kExitDone;
+}
+
+// Plays with the given function, writing the mix to --out as it is made, or on the device.
+template <class Play> int PlayInto(const RenderOptions& options, Play play)
+{
     if (options.m_bDevice)
-        return kExitDone;
-    if (!WriteWavFile(options.m_outFile, options.m_nRate, result.m_samples, &strProblem))
+        return Finish(play(nullptr));
+    CWavFileWriter wav;
+    std::string strWhy;
+    if (!wav.Open(options.m_outFile, options.m_nRate, 0, strWhy))
     {
-        std::cerr << "velmora-render: " << strProblem << '\n';
+        std::cerr << "velmora-render: WAV file not writable: " << strWhy << '\n';
+        return kExitFailed;
+    }
+    const ScoreSink sink = [&](std::span<const int16_t> period) { return wav.Append(period); };
+    if (const int nExit = Finish(play(&sink)); nExit != kExitDone)
+        return nExit;
+    if (!wav.Finish(strWhy))
+    {
+        std::cerr << "velmora-render: WAV file not writable: " << strWhy << '\n';
         return kExitFailed;
     }
     return kExitDone;
 }
+} // namespace
 
-void PrintMidiUsage(std::ostream& out)
+int RunMidiMode(const RenderOptions& options)
 {
-    out << "usage: velmora-render --midi FILE.mid [options] (--out FILE.wav | --device)\n"
-           "       velmora-render --midi-in SECONDS [--midi-connect all|none|PORT] [options]\n"
-           "                      (--out FILE.wav | --device)\n"
-           "Plays a MIDI file, or what arrives at the MIDI input port (ALSA sequencer client 'Velmora',\n"
-           "port 'MIDI in'; a JACK MIDI port too when a JACK server runs), through the voice streaming "
-           "thread.\n"
-           "MIDI note 69 is 440 Hz at octave 2 and pitch 0.\n";
-    PrintOptionTable<MidiOptions>(out, kMidiOptionRows);
+    const ScorePlayback playback{options.m_nPolyphony, options.m_nThreads};
+    if (options.m_nMode == kModeMidiIn)
+    {
+        if (!CheckOutput(options, static_cast<uint64_t>(options.m_nMidiInSeconds + 1) * options.m_nRate))
+            return kExitUsage;
+        UseSettings(options);
+        if (!LoadTones(options))
+            return kExitFailed;
+        MidiInputOptions input;
+        input.m_bJack = true; // when a JACK server runs
+        input.m_strConnect = options.m_strMidiConnect;
+        return PlayInto(options, [&](const ScoreSink* pSink)
+                        { return PlayMidiInput(input, options.m_nMidiInSeconds, pSink, playback); });
+    }
+
+    std::vector<TimedMidiMessage> messages;
+    std::string strProblem;
+    if (!ReadMidiFile(options.m_midiFile, messages, strProblem))
+    {
+        std::cerr << "velmora-render: " << strProblem << '\n';
+        return kExitFailed;
+    }
+    if (!CheckOutput(options, static_cast<uint64_t>(MidiFramesAtMost(messages, options.m_nRate))))
+        return kExitUsage;
+    UseSettings(options);
+    if (!LoadTones(options))
+        return kExitFailed;
+    return PlayInto(options,
+                    [&](const ScoreSink* pSink)
+                    {
+                        return pSink ? RenderMidiOffline(messages, g_midiPlay, playback, *pSink)
+                                     : PlayMidiOnDevice(messages, g_midiPlay, playback);
+                    });
 }

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <iosfwd>
-#include <span>
+struct RenderOptions;
 
-// The MIDI modes of velmora-render:
-//   velmora-render --midi FILE.mid [tones and settings] (--out FILE.wav | --device)
-//   velmora-render --midi-in SECONDS [--midi-connect all|none|PORT] [tones and settings]
-//                  (--out FILE.wav | --device)
-// Exit codes: 0 done; 1 the MIDI file, a tone file or the MIDI input could not be opened, the WAV
-// file not written or the device not opened; 2 bad arguments.
-
-// True when the arguments ask for a MIDI mode.
-bool IsMidiCommand(std::span<const char* const> args);
-
-// Runs a MIDI mode on the arguments after the program name; returns the exit code.
-int RunMidiCommand(std::span<const char* const> args);
-
-// The usage lines of the MIDI modes.
-void PrintMidiUsage(std::ostream& out);
+// The MIDI modes of velmora-render (RenderOptions with --midi or --midi-in): reads the MIDI file,
+// refuses an output that is an input or longer than a WAV file holds, loads the tones, sets how MIDI
+// notes play, and plays the file or the MIDI input port, offline into --out or on the sound device.
+// Returns the exit code: 0 done; 1 the MIDI file or a tone file could not be read, no MIDI input
+// could be opened, the WAV file not written or the device not opened; 2 an output that is an input,
+// or a mix too long for a WAV file.
+int RunMidiMode(const RenderOptions& options);

@@ -10,10 +10,10 @@
 #include "RtAudioDevice.h"
 #include "Underruns.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 namespace
@@ -64,19 +64,19 @@ private:
     int m_nOns = 0; // note-ons put by the current PutNext
 };
 
-// The samples an offline device's clock pulls, kept for after the run.
-struct Recording
-{
-    std::mutex m_mutex;
-    std::vector<int16_t> m_samples;
-};
 } // namespace
 
+int64_t MidiFramesAtMost(const std::vector<TimedMidiMessage>& messages, int nRate)
+{
+    const MidiPlaySettings settings;
+    return EventFramesAtMost(CMidiFeed(messages, settings, nRate), nRate);
+}
+
 ScoreResult RenderMidiOffline(const std::vector<TimedMidiMessage>& messages, const MidiPlaySettings& settings,
-                              const ScorePlayback& playback)
+                              const ScorePlayback& playback, const ScoreSink& sink)
 {
     CMidiFeed feed(messages, settings, g_nSampleRate);
-    return RenderEventsOffline(feed, playback);
+    return RenderEventsOffline(feed, playback, sink);
 }
 
 ScoreResult PlayMidiOnDevice(const std::vector<TimedMidiMessage>& messages, const MidiPlaySettings& settings,
@@ -86,7 +86,7 @@ ScoreResult PlayMidiOnDevice(const std::vector<TimedMidiMessage>& messages, cons
     return PlayEventsOnDevice(feed, playback);
 }
 
-ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, bool bRecord,
+ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, const ScoreSink* pSink,
                           const ScorePlayback& playback)
 {
     ScoreResult result;
@@ -94,17 +94,19 @@ ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, bool bR
     g_nThreads = playback.m_nThreads;
     g_nUnderruns.store(0, std::memory_order_relaxed);
 
-    auto pRecording = std::make_shared<Recording>();
+    // Set once the sink refuses a period (the WAV file is full or broken); later periods are dropped.
+    auto pSinkFailed = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<COfflineOutput> pOutput;
     SoundDeviceFactory factory;
-    if (bRecord)
+    if (pSink)
     {
         OfflineDeviceOptions deviceOptions;
         deviceOptions.nPeriodFrames = kInputPeriodFrames;
-        deviceOptions.sink = [pRecording](const int16_t* pSamples, int nFrames)
+        deviceOptions.sink = [pSink, pSinkFailed](const int16_t* pSamples, int nFrames)
         {
-            std::lock_guard<std::mutex> lock(pRecording->m_mutex);
-            pRecording->m_samples.insert(pRecording->m_samples.end(), pSamples, pSamples + 2 * nFrames);
+            const std::span<const int16_t> period(pSamples, 2 * static_cast<size_t>(nFrames));
+            if (!pSinkFailed->load() && !(*pSink)(period))
+                pSinkFailed->store(true);
         };
         pOutput = std::make_shared<COfflineOutput>(deviceOptions);
         factory = MakeOfflineDeviceFactory(pOutput);
@@ -131,15 +133,18 @@ ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, bool bR
     const int nDropped = params.m_pMidiInput->Dropped();
     StopEngineThreads(params);
 
-    if (bRecord && pOutput->Rate() == 0)
+    if (pSink && pOutput->Rate() == 0)
     {
         result.m_strProblem = "the offline device could not be set up";
         return result;
     }
+    if (pSinkFailed->load())
+    {
+        result.m_strProblem = "the mix could not be taken";
+        return result;
+    }
     if (nDropped > 0)
         std::cerr << "velmora-render: " << nDropped << " MIDI events dropped\n";
-    std::lock_guard<std::mutex> lock(pRecording->m_mutex);
-    result.m_samples = std::move(pRecording->m_samples);
     result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);
     result.m_bOk = true;
     return result;

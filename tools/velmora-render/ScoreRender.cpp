@@ -176,10 +176,21 @@ template <class Predicate> bool WaitUntil(Predicate bDone, std::chrono::steady_c
 }
 } // namespace
 
-ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback)
+int64_t EventFramesAtMost(const CEventFeed& feed, int nRate)
+{
+    const int64_t nLatestEnd = feed.LastFrame() + static_cast<int64_t>(kScoreTailSeconds) * nRate;
+    return (nLatestEnd + kScorePeriodFrames - 1) / kScorePeriodFrames * kScorePeriodFrames;
+}
+
+int64_t ScoreFramesAtMost(const Score& score, int nRate)
+{
+    return EventFramesAtMost(CScoreFeed(score, nRate), nRate);
+}
+
+ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback, const ScoreSink& sink)
 {
     CScoreFeed feed(score, g_nSampleRate);
-    return RenderEventsOffline(feed, playback);
+    return RenderEventsOffline(feed, playback, sink);
 }
 
 ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
@@ -188,7 +199,7 @@ ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
     return PlayEventsOnDevice(feed, playback);
 }
 
-ScoreResult RenderEventsOffline(CEventFeed& feed, const ScorePlayback& playback)
+ScoreResult RenderEventsOffline(CEventFeed& feed, const ScorePlayback& playback, const ScoreSink& sink)
 {
     const int nRate = g_nSampleRate;
     ScoreResult result;
@@ -213,7 +224,7 @@ ScoreResult RenderEventsOffline(CEventFeed& feed, const ScorePlayback& playback)
     }
     CVoiceBank bank(std::move(buffers), nRate, &context, playback.m_nThreads > 1 ? 1 : 0);
 
-    const int64_t nLatestEnd = feed.LastFrame() + static_cast<int64_t>(kScoreTailSeconds) * nRate;
+    const int64_t nLatestEnd = EventFramesAtMost(feed, nRate);
     for (int64_t nFrame = 0; nFrame < nLatestEnd; nFrame += kScorePeriodFrames)
     {
         // Events due by the start of this period reach the thread before the device takes it.
@@ -223,8 +234,11 @@ ScoreResult RenderEventsOffline(CEventFeed& feed, const ScorePlayback& playback)
         const CVoiceBank::PassResult pass = bank.RefillPass();
         if (feed.NextFrame() < 0 && !pass.m_bAnyActive)
             break;
-        const std::vector<int16_t> period = pOutput->Pull(kScorePeriodFrames);
-        result.m_samples.insert(result.m_samples.end(), period.begin(), period.end());
+        if (!sink(pOutput->Pull(kScorePeriodFrames)))
+        {
+            result.m_strProblem = "the mix could not be taken";
+            return result;
+        }
     }
     result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);
     result.m_bOk = true;
