@@ -3,6 +3,8 @@
 #include "DataFolder.h"
 #include "Globals.h"
 #include "LoadSettings.h"
+#include "MidiInput.h"
+#include "MidiPlaySettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,4 +183,68 @@ TEST(LoadSettingsStore, LoadingWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(environment.StoreFile()));
 }
 
+} // namespace
+
+namespace
+{
+// The MIDI values against how MIDI notes play and, when the program opens a MIDI input, what it
+// connects to.
+struct MidiCase
+{
+    const char* m_pszName;
+    std::vector<std::pair<const char*, QVariant>> m_stored;
+    int m_nSplitPoint;
+    int m_bVelocity;
+    const char* m_pszConnect;
+};
+
+void PrintTo(const MidiCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_pszName;
+}
+
+class LoadSettingsMidi : public testing::TestWithParam<MidiCase>
+{
+};
+
+TEST_P(LoadSettingsMidi, PlayAndConnectionFollowTheStore)
+{
+    const MidiCase& c = GetParam();
+    CAppTestEnvironment environment(4);
+    environment.Store(c.m_stored);
+    g_midiInputOptions.emplace();
+    g_midiInputOptions->m_strConnect = "left over";
+
+    LoadSettings();
+
+    EXPECT_EQ(g_midiPlay.m_nSplitPoint.load(), c.m_nSplitPoint);
+    EXPECT_EQ(g_midiPlay.m_bVelocity.load(), c.m_bVelocity);
+    EXPECT_EQ(g_midiInputOptions->m_strConnect, c.m_pszConnect);
+    g_midiInputOptions.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadSettingsMidi,
+    testing::Values(MidiCase{"NothingStored", {}, 60, 1, "all"},
+                    MidiCase{"Stored",
+                             {{"MidiSplitPoint", 48}, {"MidiVelocity", 0}, {"MidiConnect", "Keystation"}},
+                             48,
+                             0,
+                             "Keystation"},
+                    MidiCase{"None", {{"MidiConnect", "none"}}, 60, 1, "none"},
+                    MidiCase{"SplitPointBelowNotes", {{"MidiSplitPoint", -1}}, 60, 1, "all"},
+                    MidiCase{"SplitPointAboveNotes", {{"MidiSplitPoint", 128}}, 60, 1, "all"},
+                    MidiCase{"SplitPointNotANumber", {{"MidiSplitPoint", "low"}}, 60, 1, "all"},
+                    MidiCase{"SplitPointEnds", {{"MidiSplitPoint", 0}, {"MidiVelocity", 5}}, 0, 1, "all"},
+                    MidiCase{"BlankConnection", {{"MidiConnect", "  "}}, 60, 1, "all"}),
+    [](const testing::TestParamInfo<MidiCase>& param) { return std::string(param.param.m_pszName); });
+
+TEST(LoadSettingsMidiOff, WithoutAMidiInputNoneIsMade)
+{
+    CAppTestEnvironment environment(4);
+    environment.Store({{"MidiConnect", "Keystation"}});
+    g_midiInputOptions.reset();
+    LoadSettings();
+    EXPECT_FALSE(g_midiInputOptions.has_value());
+}
 } // namespace
