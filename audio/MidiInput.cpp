@@ -81,6 +81,31 @@ std::unique_ptr<CMidiInput::Port> NewPort(RtMidi::Api api, const MidiPlaySetting
 
 std::optional<MidiInputOptions> g_midiInputOptions;
 
+std::vector<std::string> ListMidiSources(const MidiInputOptions& options)
+{
+    std::vector<std::string> sources;
+    const auto list = [&](RtMidi::Api api)
+    {
+        std::string strError;
+        const MidiPlaySettings settings;
+        const std::unique_ptr<CMidiInput::Port> pPort = NewPort(api, settings, strError);
+        if (!pPort)
+            return;
+        const unsigned int nCount = pPort->m_pIn->getPortCount();
+        for (unsigned int i = 0; i < nCount; ++i)
+        {
+            const std::string strName = pPort->m_pIn->getPortName(i);
+            if (strName.find(CMidiInput::kClientName) == std::string::npos)
+                sources.push_back(strName);
+        }
+    };
+    if (options.m_bAlsa)
+        list(RtMidi::LINUX_ALSA);
+    if (options.m_bJack)
+        list(RtMidi::UNIX_JACK);
+    return sources;
+}
+
 CMidiInput::CMidiInput(const MidiPlaySettings& settings) : m_settings(settings) {}
 
 CMidiInput::~CMidiInput()

@@ -26,6 +26,10 @@ extern std::optional<MidiInputOptions> g_midiInputOptions;
 inline constexpr char kMidiConnectAll[] = "all";
 inline constexpr char kMidiConnectNone[] = "none";
 
+// The names of the MIDI sources (ports that can be read) on the systems options asks for, our own
+// left out, for choosing one to connect. Empty where no MIDI system is there.
+std::vector<std::string> ListMidiSources(const MidiInputOptions& options);
+
 // The program's MIDI input: client "Velmora" with the input port "MIDI in" on each MIDI system asked
 // for, plus one connection port per source it connects to. Every message that arrives becomes note
 // events on g_keyQ through a note mapper per port (MidiNoteMapper.h); the port callbacks do nothing
