@@ -169,9 +169,9 @@ void CMidiInput::Close()
 {
     for (const std::unique_ptr<Port>& pPort : m_ports)
     {
-        // After this the port's callback no longer runs, so its mapper is ours alone.
-        pPort->m_pIn->cancelCallback();
-        pPort->m_pIn->closePort();
+        // Destroying the port closes its client and joins the MIDI system's threads that ran its
+        // callback; only then is its mapper ours alone.
+        pPort->m_pIn.reset();
         pPort->m_mapper.ReleaseAll();
         m_nDroppedClosed += pPort->m_mapper.Dropped();
     }

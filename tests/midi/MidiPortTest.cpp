@@ -101,14 +101,28 @@ std::vector<Sounding> FindSoundings(const std::vector<int16_t>& samples)
     return soundings;
 }
 
-TEST(MidiPortJack, JackMidiseqPlaysThroughTheJackMidiPort)
+// A folder of the test's own for the server's, the sequencer's and the renderer's logs and the
+// recording, removed at the end whatever happened.
+class MidiPortJack : public ::testing::Test
 {
-    const std::string strServer = "velmora-midi-" + std::to_string(getpid());
+protected:
+    void SetUp() override
+    {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    const std::string m_strServer = "velmora-midi-" + std::to_string(getpid());
+    const fs::path m_root = fs::path(::testing::TempDir()) / m_strServer;
+};
+
+TEST_F(MidiPortJack, JackMidiseqPlaysThroughTheJackMidiPort)
+{
+    const std::string& strServer = m_strServer;
     const std::map<std::string, std::string> env{{"JACK_DEFAULT_SERVER", strServer},
                                                  {"JACK_NO_AUDIO_RESERVATION", "1"}};
-    const fs::path root = fs::path(::testing::TempDir()) / strServer;
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const fs::path& root = m_root;
 
     CChildProcess jackd;
     ASSERT_TRUE(
@@ -162,7 +176,6 @@ TEST(MidiPortJack, JackMidiseqPlaysThroughTheJackMidiPort)
     // About two loops reach the recording; at least one of each note.
     EXPECT_GE(nA, 1);
     EXPECT_GE(nE, 1);
-    fs::remove_all(root);
 }
 
 TEST(MidiPortAlsa, SequencerPortDeliversNoteEvents)
