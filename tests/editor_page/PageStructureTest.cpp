@@ -32,6 +32,7 @@ bool IsOfKind(QWidget* pWidget, DlgKind kind)
     case DlgKind::OwnerDraw:
     case DlgKind::Line:
     case DlgKind::Tab:
+    case DlgKind::GroupBox:
         return pWidget != nullptr;
     }
     return false;
