@@ -139,7 +139,7 @@ int FitTexts(const DialogTemplate& tmpl, const std::vector<QWidget*>& widgets, c
         const auto found = control.m_nId != kNoId ? texts.find(control.m_nId) : texts.end();
         const QStringList extra = found != texts.end() ? found->second : QStringList();
         items.push_back({widgets[i]->geometry(), TextRoomNeeded(widgets[i], control, extra),
-                         control.m_kind == DlgKind::GroupBox});
+                         control.m_kind == DlgKind::GroupBox, control.m_kind == DlgKind::Line});
     }
     const WidenedLayout layout = WidenRows(items, nHostWidth);
     for (size_t i = 0; i < widgets.size(); ++i)

@@ -10,18 +10,88 @@ bool SharesRows(const QRect& a, const QRect& b)
     return a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
-// Moves `right` along when `left` now reaches into it; `left` stood left of it in the template and
-// did not touch it there. Returns whether `right` moved.
-bool PushAlong(const QRect& leftTemplate, const QRect& rightTemplate, const QRect& left, QRect& right)
+bool IsHorizontalLine(const WidenItem& item)
 {
+    return item.m_bLine && item.m_rect.width() > item.m_rect.height();
+}
+
+bool IsVerticalLine(const WidenItem& item)
+{
+    return item.m_bLine && item.m_rect.height() > item.m_rect.width();
+}
+
+// Moves `right` along when `left` now reaches into it; `left` stood left of it in the template and
+// did not touch it there. A horizontal line is cut back from its left end instead while some of it
+// remains. Returns whether `right` changed.
+bool PushAlong(const QRect& leftTemplate, const WidenItem& rightItem, const QRect& left, QRect& right)
+{
+    const QRect& rightTemplate = rightItem.m_rect;
     if (leftTemplate.intersects(rightTemplate) || leftTemplate.left() >= rightTemplate.left() ||
         !SharesRows(left, right) || !left.intersects(right))
     {
         return false;
     }
     const int nGap = std::max(0, rightTemplate.left() - (leftTemplate.right() + 1));
-    right.moveLeft(left.right() + 1 + nGap);
+    const int nLeft = left.right() + 1 + nGap;
+    if (IsHorizontalLine(rightItem) && nLeft <= right.right())
+    {
+        right.setLeft(nLeft);
+    }
+    else
+    {
+        right.moveLeft(nLeft);
+    }
     return true;
+}
+
+// Whether x lies on the vertical line's span of columns, give or take a pixel.
+bool AtColumnsOf(int nX, const QRect& vertical)
+{
+    return nX >= vertical.left() - 1 && nX <= vertical.right() + 1;
+}
+
+// Whether the rectangle meets no item that the template kept apart from item nSelf, lines aside.
+bool MeetsNothingNew(std::span<const WidenItem> items, const std::vector<QRect>& out, size_t nSelf,
+                     const QRect& rect)
+{
+    for (size_t j = 0; j < items.size(); ++j)
+    {
+        if (j != nSelf && !items[j].m_bLine && !items[j].m_rect.intersects(items[nSelf].m_rect) &&
+            out[j].intersects(rect))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The ends of horizontal lines that met a vertical line in the template follow it where it moved,
+// so a frame drawn with lines stays closed.
+void JoinLines(std::span<const WidenItem> items, std::vector<QRect>& out)
+{
+    for (size_t h = 0; h < items.size(); ++h)
+    {
+        if (!IsHorizontalLine(items[h]))
+            continue;
+        const QRect& line = items[h].m_rect;
+        for (size_t v = 0; v < items.size(); ++v)
+        {
+            const QRect& upright = items[v].m_rect;
+            if (!IsVerticalLine(items[v]) || upright.top() > line.bottom() + 1 ||
+                upright.bottom() < line.top() - 1)
+                continue;
+            QRect joined = out[h];
+            if (AtColumnsOf(line.left(), upright))
+                joined.setLeft(out[v].left() + (line.left() - upright.left()));
+            if (joined.width() > 0 && MeetsNothingNew(items, out, h, joined))
+                out[h] = joined;
+            joined = out[h];
+            if (AtColumnsOf(line.right(), upright))
+                joined.setRight(out[v].right() + (line.right() - upright.right()));
+            if (joined.width() > 0 && MeetsNothingNew(items, out, h, joined))
+                out[h] = joined;
+        }
+    }
 }
 
 // Widens a container to keep holding a control it held in the template, with the same right margin.
@@ -52,7 +122,7 @@ bool SpreadOnce(std::span<const WidenItem> items, const std::vector<size_t>& ord
             {
                 continue;
             }
-            bChanged = PushAlong(items[i].m_rect, items[j].m_rect, out[i], out[j]) || bChanged;
+            bChanged = PushAlong(items[i].m_rect, items[j], out[i], out[j]) || bChanged;
             if (items[j].m_bContainer)
             {
                 bChanged = KeepHolding(items[j].m_rect, items[i].m_rect, out[i], out[j]) || bChanged;
@@ -84,6 +154,7 @@ WidenedLayout WidenRows(std::span<const WidenItem> items, int nHostWidth)
     for (size_t nPass = 0; nPass <= items.size() && SpreadOnce(items, order, out); ++nPass)
     {
     }
+    JoinLines(items, out);
 
     // The narrowest right margin of the template, kept after any control that now ends beyond it.
     int nMargin = nHostWidth;

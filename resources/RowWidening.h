@@ -9,14 +9,17 @@
 // only when the two would otherwise overlap, keeping the gap the template left between them, and the
 // move passes on to the controls to the right of that one. Controls that the template itself lays
 // over each other (a frame and what it holds, crossing lines) never push each other; a container
-// (group frame) widens to keep holding what it held, with the same right margin. Nothing moves left,
-// up or down, and no height changes.
+// (group frame) widens to keep holding what it held, with the same right margin. Lines keep the
+// frames they draw closed: a horizontal line that a control reaches into is cut back from its left
+// end rather than moved, and an end of a horizontal line that met a vertical line in the template
+// follows that line when it moves. Nothing moves left, up or down, and no height changes.
 // One control as the widening sees it.
 struct WidenItem
 {
-    QRect m_rect;      // its rectangle at the template's size, pixels
-    int m_nNeeded;     // the width it needs, pixels (0 for none)
-    bool m_bContainer; // it holds other controls (a group frame)
+    QRect m_rect;         // its rectangle at the template's size, pixels
+    int m_nNeeded;        // the width it needs, pixels (0 for none)
+    bool m_bContainer;    // it holds other controls (a group frame)
+    bool m_bLine = false; // a thin line drawn as a frame or divider
 };
 
 struct WidenedLayout

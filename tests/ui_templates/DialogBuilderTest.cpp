@@ -88,9 +88,9 @@ TEST_P(BuiltTemplate, PlacesEveryControlAtItsScaledDialogUnits)
         EXPECT_GE(rect.left(), nLeft);
         EXPECT_EQ(rect.top(), nTop);
         EXPECT_GE(rect.width(), std::max(nRight - nLeft, 1));
-        if (control.m_kind == DlgKind::Line || control.m_kind == DlgKind::Slider)
+        if (control.m_kind == DlgKind::Slider)
         {
-            // Nothing of these needs more room: a line or slider keeps its width wherever it goes.
+            // A slider needs no more room: it keeps its width wherever it goes.
             EXPECT_EQ(rect.width(), std::max(nRight - nLeft, 1));
         }
         if (control.m_kind != DlgKind::ComboBox)

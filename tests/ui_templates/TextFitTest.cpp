@@ -44,6 +44,11 @@ const WidenCase kWidenCases[] = {
      {QRect(10, 10, 70, 20), QRect(40, 0, 100, 50)}, 200},
     {"a frame keeps holding what it held, with its margin", {{QRect(5, 5, 100, 40), 0, true}, {kA, 120, false}}, 200,
      {QRect(5, 5, 180, 40), QRect(10, 10, 120, 20)}, 280},
+    {"a horizontal line is cut back from the left, not moved", {{kA, 70, false}, {QRect(60, 20, 100, 1), 0, false, true}}, 200,
+     {QRect(10, 10, 70, 20), QRect(90, 20, 70, 1)}, 200},
+    {"lines that met stay joined", {{kA, 70, false}, {QRect(60, 0, 1, 60), 0, false, true},
+      {QRect(0, 59, 61, 1), 0, false, true}, {QRect(60, 40, 100, 1), 0, false, true}}, 200,
+     {QRect(10, 10, 70, 20), QRect(90, 0, 1, 60), QRect(0, 59, 91, 1), QRect(90, 40, 70, 1)}, 200},
     {"leaving the host widens it, keeping the narrowest margin", {{kA, 40, false}, {QRect(60, 10, 30, 20), 45, false}}, 100,
      {kA, QRect(60, 10, 45, 20)}, 115},
 };
@@ -173,10 +178,16 @@ TEST_P(TextsWhole, KeepsEveryRowAndHeightOfTheTemplate)
         EXPECT_EQ(rect.top(), expected.top()) << i;
         EXPECT_EQ(rect.height(), expected.height()) << i;
         EXPECT_GE(rect.left(), expected.left()) << i;
-        EXPECT_GE(rect.width(), expected.width()) << i;
+        if (m_pTemplate->m_controls[i].m_kind == DlgKind::Line)
+            EXPECT_GT(rect.width(), 0) << i; // a line may be cut back where a control reaches into it
+        else
+            EXPECT_GE(rect.width(), expected.width()) << i;
     }
     EXPECT_EQ(m_pHost->height(), m_controls.Units().MapY(m_pTemplate->m_nHeight));
     EXPECT_GE(m_pHost->width(), m_controls.Units().MapX(m_pTemplate->m_nWidth));
+    // Within a 1280 x 1024 screen (the main window adds its frame around the page: see mainwnd's test).
+    EXPECT_LE(m_pHost->width(), 1280);
+    EXPECT_LE(m_pHost->height(), 1024);
 }
 
 const FontCase kFontCases[] = {
