@@ -179,18 +179,17 @@ const PathCase kPathCases[] = {
     {"Avx512", false, KernelIsa::kAvx512},
 };
 
-// Renders the note along the path and compares it with the reference over nFrames frames.
-testing::AssertionResult FollowsReference(const PathCase& path, RefNote ref, int nFrames, int nReleaseFrame)
+// Renders the note along the path.
+EngineNote RenderAlong(const PathCase& path, const RefNote& ref, int nFrames, int nReleaseFrame)
 {
-    const EngineNote note =
-        path.m_bFrameByFrame
-            ? RenderFrameByFrame(ref.m_tone, ref.m_nKey, static_cast<int>(ref.m_dRate), nFrames,
-                                 nReleaseFrame)
-            : RenderWithEngine(ref.m_tone, ref.m_nKey, static_cast<int>(ref.m_dRate), nFrames, nReleaseFrame);
-    if ((nReleaseFrame >= 0) != (note.m_nReleaseTime > 0))
-        return testing::AssertionFailure() << "note-off marked at " << note.m_nReleaseTime;
-    ref.m_nReleaseTime = note.m_nReleaseTime;
-    const SampleMatch match = CompareWithReference(note, ref, nFrames);
+    const int nRate = static_cast<int>(ref.m_dRate);
+    return path.m_bFrameByFrame ? RenderFrameByFrame(ref.m_tone, ref.m_nKey, nRate, nFrames, nReleaseFrame)
+                                : RenderWithEngine(ref.m_tone, ref.m_nKey, nRate, nFrames, nReleaseFrame);
+}
+
+// The bound a path is held to: every sample on the standard library's sin, else within one rarely.
+testing::AssertionResult WithinItsBound(const PathCase& path, const SampleMatch& match)
+{
     testing::Test::RecordProperty(std::string("differing_") + path.m_szName,
                                   std::to_string(match.m_nDiffering));
     return path.m_isa == KernelIsa::kScalar ? Identical(match) : WithinOneRarely(match);
@@ -210,7 +209,10 @@ TEST_P(MatchesReference, EveryFrame)
     ref.m_tone = c.m_pfnTone();
     ref.m_nKey = c.m_nKey;
     ref.m_dRate = c.m_nRate;
-    EXPECT_TRUE(FollowsReference(path, ref, c.m_nFrames, c.m_nReleaseFrame));
+    const EngineNote note = RenderAlong(path, ref, c.m_nFrames, c.m_nReleaseFrame);
+    ASSERT_EQ(c.m_nReleaseFrame >= 0, note.m_nReleaseTime > 0);
+    ref.m_nReleaseTime = note.m_nReleaseTime;
+    EXPECT_TRUE(WithinItsBound(path, CompareWithReference(note, ReferenceFrames(ref, c.m_nFrames))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tones, MatchesReference,
@@ -221,27 +223,35 @@ INSTANTIATE_TEST_SUITE_P(Tones, MatchesReference,
                          });
 
 // The heaviest tone (four sines in a chain, the modulation envelope on both depths) for a minute at
-// 44100 Hz, released 2 s before the end so that its release and the silence after it are included.
-class HeaviestToneForAMinute : public testing::TestWithParam<PathCase>
+// 44100 Hz along every path, released 2 s before the end so that its release and the silence after
+// it are included. The reference is computed once for all paths.
+TEST(HeaviestToneForAMinute, EveryPathFollowsTheReference)
 {
-};
-
-TEST_P(HeaviestToneForAMinute, FollowsTheReference)
-{
-    const PathCase& path = GetParam();
-    const UsingKernels kernels(path.m_isa);
-    if (!kernels.Available())
-        GTEST_SKIP() << "this processor or build has no " << KernelIsaName(path.m_isa) << " kernels";
+    constexpr int kFrames = 60 * 44100;
+    constexpr int kReleaseFrame = 58 * 44100;
     RefNote ref;
     ref.m_tone = ModEnvelopeBothDepths();
     ref.m_tone.m_ampEnv = {0.05, 0.2, 0.8, 0.3};
     ref.m_nKey = 14;
     ref.m_dRate = 44100;
-    EXPECT_TRUE(FollowsReference(path, ref, 60 * 44100, 58 * 44100));
+    std::vector<RefFrame> expected;
+    for (const PathCase& path : kPathCases)
+    {
+        SCOPED_TRACE(path.m_szName);
+        const UsingKernels kernels(path.m_isa);
+        if (!kernels.Available())
+            continue;
+        const EngineNote note = RenderAlong(path, ref, kFrames, kReleaseFrame);
+        ASSERT_GT(note.m_nReleaseTime, 0);
+        if (expected.empty())
+        {
+            ref.m_nReleaseTime = note.m_nReleaseTime;
+            expected = ReferenceFrames(ref, kFrames);
+        }
+        ASSERT_EQ(note.m_nReleaseTime, ref.m_nReleaseTime);
+        EXPECT_TRUE(WithinItsBound(path, CompareWithReference(note, expected)));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Paths, HeaviestToneForAMinute, testing::ValuesIn(kPathCases),
-                         [](const testing::TestParamInfo<PathCase>& param) { return param.param.m_szName; });
 
 // sin(2 pi 440 t / 44100) x 0.25 x 32767 truncated toward zero: the default tone at key 14.
 int16_t QuarterScale440(int t)

@@ -2,14 +2,23 @@
 
 #include <cstdlib>
 
-SampleMatch CompareWithReference(const EngineNote& note, const RefNote& ref, int nFrames)
+std::vector<RefFrame> ReferenceFrames(const RefNote& ref, int nFrames)
+{
+    std::vector<RefFrame> frames;
+    frames.reserve(static_cast<size_t>(nFrames));
+    for (int t = 0; t < nFrames; ++t)
+        frames.push_back(RefRenderFrame(ref, t));
+    return frames;
+}
+
+SampleMatch CompareWithReference(const EngineNote& note, const std::vector<RefFrame>& expected)
 {
     SampleMatch match;
-    for (int t = 0; t < nFrames; ++t)
+    for (int t = 0; t < static_cast<int>(expected.size()); ++t)
     {
-        const RefFrame expected = RefRenderFrame(ref, t);
+        const RefFrame& want = expected[static_cast<size_t>(t)];
         for (const auto& [nGot, nWant] :
-             {std::pair{note.Left(t), expected.m_nLeft}, std::pair{note.Right(t), expected.m_nRight}})
+             {std::pair{note.Left(t), want.m_nLeft}, std::pair{note.Right(t), want.m_nRight}})
         {
             ++match.m_nSamples;
             const int nDiff = std::abs(nGot - nWant);

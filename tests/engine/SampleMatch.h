@@ -14,7 +14,12 @@ struct SampleMatch
     int m_nFirstFrame = -1; // first frame with a difference, -1 if none
 };
 
-SampleMatch CompareWithReference(const EngineNote& note, const RefNote& ref, int nFrames);
+#include <vector>
+
+// The reference's first nFrames frames.
+std::vector<RefFrame> ReferenceFrames(const RefNote& ref, int nFrames);
+
+SampleMatch CompareWithReference(const EngineNote& note, const std::vector<RefFrame>& expected);
 
 // Every sample equal: the bound of the computations that use the standard library's sin.
 testing::AssertionResult Identical(const SampleMatch& match);
