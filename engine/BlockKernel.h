@@ -65,6 +65,13 @@ template <class V, int nWave> void WaveBlock(const double* pPhase, double* pValu
         V::Store(pValue + i, WaveAt<V, nWave>(PositionOf<V>(V::Load(pPhase + i)), dDuty));
 }
 
+// Zeros: the output of an operator nobody hears.
+template <class V> void ZeroBlock(const double* /*pPhase*/, double* pValue, int nLen, double /*dDuty*/)
+{
+    for (int i = 0; i < nLen; i += V::kWidth)
+        V::Store(pValue + i, V::Set(0.0));
+}
+
 // Envelope levels at the sample times pTime into pLevel; true when every level is exactly 0. The
 // segments are chosen lane by lane with the one-frame comparisons; a segment's division is done only
 // when some lane is in it.

@@ -63,14 +63,53 @@ int KernelIndexOf(int nAlgorithm)
     return nAlgorithm >= 0 && nAlgorithm <= 3 ? nAlgorithm : 4;
 }
 
+// Which modulators are heard: an operator whose output reaches the carrier only through a depth of
+// exactly 0 (Mod1 or Mod2 at level 0, whatever the envelope adds, since it scales that level; Mod3 at
+// level 0) or through an operator that is not heard itself changes no sample (with waveform values
+// always finite), so its waveform need not be evaluated.
+void FindHeardOperators(const RenderContext& ctx, int nAlgorithm, bool bHeard[kOperatorCount])
+{
+    const bool bMod1 = ctx.m_dDepth1 != 0.0;
+    const bool bMod2 = ctx.m_dDepth2 != 0.0;
+    const bool bMod3 = ctx.m_dDepth3 != 0.0;
+    bHeard[0] = true;
+    bHeard[1] = bMod1;
+    switch (nAlgorithm)
+    {
+    case 0: // Mod3 -> Mod2 -> Mod1 -> Main
+        bHeard[2] = bMod2 && bMod1;
+        bHeard[3] = bMod3 && bHeard[2];
+        break;
+    case 1: // each on Main
+        bHeard[2] = bMod2;
+        bHeard[3] = bMod3;
+        break;
+    case 2: // Mod2 -> Mod1 -> Main, Mod3 on Main
+        bHeard[2] = bMod2 && bMod1;
+        bHeard[3] = bMod3;
+        break;
+    case 3: // Mod3 varies Mod1's depth
+        bHeard[2] = bMod2 && bMod1;
+        bHeard[3] = bMod3 && bMod1;
+        break;
+    default: // Mod3 varies Mod2's depth
+        bHeard[2] = bMod2 && bMod1;
+        bHeard[3] = bMod3 && bHeard[2];
+        break;
+    }
+}
+
 ChunkParams GatherParams(const RenderContext& ctx, const CTone& tone, const CSoundChannel& voice)
 {
     const KernelTable& kernels = CurrentKernels();
+    const int nKernel = KernelIndexOf(tone.m_nAlgorithm);
+    bool bHeard[kOperatorCount];
+    FindHeardOperators(ctx, nKernel, bHeard);
     ChunkParams p{};
-    p.m_pfnBlock = kernels.m_pfnBlock[KernelIndexOf(tone.m_nAlgorithm)];
+    p.m_pfnBlock = kernels.m_pfnBlock[nKernel];
     for (int k = 0; k < kOperatorCount; ++k)
     {
-        p.m_pfnWave[k] = kernels.m_pfnWave[tone.m_op[k].m_nWave];
+        p.m_pfnWave[k] = bHeard[k] ? kernels.m_pfnWave[tone.m_op[k].m_nWave] : kernels.m_pfnUnheard;
         p.m_dPeriod[k] = ctx.m_dPeriod[k];
         p.m_dPhase[k] = tone.m_op[k].m_dPhase;
         p.m_dDuty[k] = tone.m_op[k].m_dDuty;

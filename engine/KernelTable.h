@@ -8,6 +8,9 @@ struct KernelTable
 {
     BlockFn m_pfnBlock[5];    // algorithms 0..4
     WaveBlockFn m_pfnWave[6]; // waveforms 0 sine .. 5 pulse
+    // Zeros in place of an operator whose output is multiplied by a depth of exactly 0 everywhere it
+    // goes: its product would be +-0 anyway, and adding +-0 changes no phase position.
+    WaveBlockFn m_pfnUnheard;
 };
 
 // Defined by the processor-specific source files; the vector ones exist only in builds with them.

@@ -11,5 +11,6 @@ template <class V> constexpr KernelTable MakeKernelTable()
         {&RenderBlock<V, 0>, &RenderBlock<V, 1>, &RenderBlock<V, 2>, &RenderBlock<V, 3>, &RenderBlock<V, 4>},
         {&WaveBlock<V, 0>, &WaveBlock<V, 1>, &WaveBlock<V, 2>, &WaveBlock<V, 3>, &WaveBlock<V, 4>,
          &WaveBlock<V, 5>},
+        &ZeroBlock<V>,
     };
 }

@@ -55,15 +55,35 @@ CTone HeaviestTone()
     return tone;
 }
 
+// A note of the heaviest tone released at 1 s with a release of 0.1 s, rendered from 1 s after its
+// end on: every frame is known to be silent.
+constexpr int kTailReleaseTime = kRate;
+constexpr int kTailStart = kTailReleaseTime + 2 * kRate;
+
+CTone SilentTailTone()
+{
+    CTone tone = HeaviestTone();
+    tone.m_ampEnv.m_dRelease = 0.1;
+    return tone;
+}
+
 using RenderFn = int (*)(int16_t*, const CTone*, CSoundChannel*, int);
 
-void RenderTone(benchmark::State& state, const CTone& tone, RenderFn pfnRender, KernelIsa isa)
+void RenderTone(benchmark::State& state, const CTone& tone, RenderFn pfnRender, KernelIsa isa,
+                bool bSilentTail)
 {
     SetSampleRate(kRate);
     UseKernelIsa(isa);
     RenderContext ctx;
     CSoundChannel voice(&ctx, 0);
     voice.m_nKey = 14;
+    const int nStart = bSilentTail ? kTailStart : 0;
+    voice.m_nSampleTime = nStart;
+    if (bSilentTail)
+    {
+        voice.m_bReleased = 1;
+        voice.m_nReleaseTime = kTailReleaseTime;
+    }
     std::vector<int16_t> out(2 * kChunkFrames);
     for (auto _ : state)
     {
@@ -71,8 +91,8 @@ void RenderTone(benchmark::State& state, const CTone& tone, RenderFn pfnRender, 
         pfnRender(out.data(), &copy, &voice, kChunkFrames);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
-        if (voice.m_nSampleTime >= kNoteFrames)
-            voice.m_nSampleTime = 0;
+        if (voice.m_nSampleTime >= nStart + kNoteFrames)
+            voice.m_nSampleTime = nStart;
     }
     const double dFrames = static_cast<double>(state.iterations()) * kChunkFrames;
     state.counters["frames_per_second"] = benchmark::Counter(dFrames, benchmark::Counter::kIsRate);
@@ -80,17 +100,18 @@ void RenderTone(benchmark::State& state, const CTone& tone, RenderFn pfnRender, 
 }
 
 // Every tone with the previous computation first, then each available instruction set's kernels.
-void RegisterTone(const std::string& strName, const CTone& tone)
+void RegisterTone(const std::string& strName, const CTone& tone, bool bSilentTail = false)
 {
-    benchmark::RegisterBenchmark((strName + "/previous").c_str(), [tone](benchmark::State& state)
-                                 { RenderTone(state, tone, RenderVoiceChunkPerFrame, KernelIsa::kScalar); });
+    benchmark::RegisterBenchmark(
+        (strName + "/previous").c_str(), [tone, bSilentTail](benchmark::State& state)
+        { RenderTone(state, tone, RenderVoiceChunkPerFrame, KernelIsa::kScalar, bSilentTail); });
     for (KernelIsa isa : kKernelIsas)
     {
         if (!IsKernelIsaAvailable(isa))
             continue;
         benchmark::RegisterBenchmark((strName + "/" + KernelIsaName(isa)).c_str(),
-                                     [tone, isa](benchmark::State& state)
-                                     { RenderTone(state, tone, RenderVoiceChunk, isa); });
+                                     [tone, isa, bSilentTail](benchmark::State& state)
+                                     { RenderTone(state, tone, RenderVoiceChunk, isa, bSilentTail); });
     }
 }
 } // namespace
@@ -102,6 +123,8 @@ int main(int argc, char** argv)
         RegisterTone("algorithm:" + std::to_string(nAlgorithm), BusyTone(nAlgorithm, kWaveSine));
     for (int nWave = 0; nWave < kWaveCount; ++nWave)
         RegisterTone("wave:" + std::to_string(nWave), BusyTone(0, nWave));
+    RegisterTone("default", CTone()); // Main alone: the three modulators are not heard
+    RegisterTone("silent-tail", SilentTailTone(), true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

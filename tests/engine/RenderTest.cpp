@@ -150,9 +150,18 @@ CTone DecaysToSilence()
     return tone;
 }
 
+// Mod2 at level 0 among sounding modulators: its waveform is never heard.
+CTone ParallelWithoutMod2()
+{
+    CTone tone = ParallelMixedWaves();
+    tone.m_op[2].m_dLevel = 0.0;
+    return tone;
+}
+
 const ReferenceCase kReferenceCases[] = {
     {"Algorithm0Chain", Chain, 9, 44100, 22050, -1},
     {"Algorithm1Parallel", ParallelMixedWaves, 20, 22050, 22050, -1},
+    {"Algorithm1WithoutMod2", ParallelWithoutMod2, 20, 22050, 22050, -1},
     {"Algorithm2TwoBranches", TwoBranches, 40, 44100, 22050, -1},
     {"Algorithm3LowFrequencyOnMod1", LfoOnMod1, 0, 22050, 33075, -1},
     {"Algorithm4LowFrequencyOnMod2", LfoOnMod2, 33, 44100, 44100, -1},
