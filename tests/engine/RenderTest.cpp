@@ -262,6 +262,35 @@ TEST(HeaviestToneForAMinute, EveryPathFollowsTheReference)
     }
 }
 
+// A modulator at level 0 is not evaluated where its output only meets that depth; everywhere else
+// it still sounds. Each algorithm with each modulator silenced in turn (the others busy, the
+// modulation envelope on both depths) follows the reference on the kernels in use.
+class SilencedModulator : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(SilencedModulator, OthersStillSound)
+{
+    for (int nSilent = 1; nSilent < kOperatorCount; ++nSilent)
+    {
+        SCOPED_TRACE(testing::Message() << "Mod" << nSilent << " at level 0");
+        RefNote ref;
+        ref.m_tone = ModEnvelopeBothDepths();
+        ref.m_tone.m_nAlgorithm = GetParam();
+        if (GetParam() >= 3)
+            ref.m_tone.m_op[3].m_dLevel = 50.0; // percent of the depth it varies
+        ref.m_tone.m_op[nSilent].m_dLevel = 0.0;
+        ref.m_nKey = 21;
+        ref.m_dRate = 22050;
+        const EngineNote note = RenderWithEngine(ref.m_tone, ref.m_nKey, 22050, 4410, 3000);
+        ref.m_nReleaseTime = note.m_nReleaseTime;
+        const SampleMatch match = CompareWithReference(note, ReferenceFrames(ref, 4410));
+        EXPECT_TRUE(CurrentKernelIsa() == KernelIsa::kScalar ? Identical(match) : WithinOneRarely(match));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, SilencedModulator, testing::Range(0, kAlgorithmCount));
+
 // sin(2 pi 440 t / 44100) x 0.25 x 32767 truncated toward zero: the default tone at key 14.
 int16_t QuarterScale440(int t)
 {
