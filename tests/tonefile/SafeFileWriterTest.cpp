@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -324,5 +328,30 @@ TEST(SafeFileWriter, AFailedWriteBeforeAPatchIsStillReported)
     EXPECT_EQ(eCommit, ECommit::WriteFailed) << strWhy;
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+}
+// A FIFO is written directly and stays a FIFO; it cannot be patched, since it cannot seek back.
+TEST(SafeFileWriter, AFifoIsWrittenDirectly)
+{
+    CTempFolder folder;
+    const fs::path fifo = folder.Path() / "pipe.bin";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // The read end opens first without waiting, so the writer's open finds a reader at once.
+    const int nReader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(nReader, 0);
+
+    CSafeFileWriter writer;
+    std::string strWhy;
+    ASSERT_TRUE(writer.Open(fifo, strWhy)) << strWhy;
+    EXPECT_EQ(writer.Way(), CSafeFileWriter::EWay::Direct);
+    writer.Write(std::span("abcdef", 6));
+    EXPECT_FALSE(writer.WriteAt(0, std::span("X", 1)));
+    EXPECT_EQ(writer.Commit(strWhy), ECommit::Done) << strWhy;
+
+    char buffer[16] = {};
+    const ssize_t nRead = read(nReader, buffer, sizeof buffer);
+    close(nReader);
+    EXPECT_EQ(std::string(buffer, nRead > 0 ? static_cast<size_t>(nRead) : 0), "abcdef");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"pipe.bin"});
 }
 } // namespace
