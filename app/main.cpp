@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     UseJapaneseCapableFont();
-    CVelmoraApp app(MakeRtAudioDeviceFactory());
+    CVelmoraApp app(MakeConfiguredDeviceFactory());
     app.InitInstance();
     return 0;
 }

@@ -133,9 +133,43 @@ void CVoiceBank::NoteOn(int nKey, int nTone)
     // The first chunk and a chunk of silence behind it, from the start of the buffer (never wraps).
     RenderIntoMix(v, m_nFirstChunk);
     buffer.SetCurrentPosition(0);
-    if (WriteMix(v, 0, (m_nFirstChunk + m_nChunk) * kBytesPerFrame))
+    const bool bStarted = WriteMix(v, 0, (m_nFirstChunk + m_nChunk) * kBytesPerFrame);
+    if (bStarted)
         buffer.Play();
     m_nWritePos[v] = m_nFirstChunk;
+    if (bStarted)
+        CatchUpWithWriteCursor(v);
+}
+
+void CVoiceBank::CatchUpWithWriteCursor(int v)
+{
+    // A device that takes more than the first chunk at once (long periods, bursts of periods) has its
+    // write cursor beyond the first chunk already; the chunks up to it are written at once, before
+    // the device can reach them. The loop is bounded by the buffer's length.
+    for (int nChunks = 0; nChunks < m_nRate / m_nChunk; ++nChunks)
+    {
+        int nWrite = 0;
+        m_buffers[v]->GetCurrentPosition(nullptr, &nWrite);
+        int nBehind = nWrite / kBytesPerFrame - m_nWritePos[v];
+        if (nBehind < 0)
+            nBehind += m_nRate;
+        if (nBehind == 0 || nBehind > m_nRate / 2)
+            return;
+        WriteChunk(v);
+    }
+}
+
+void CVoiceBank::WriteChunk(int v)
+{
+    // One chunk of sound and one of silence; the write position moves on by one chunk only, so the
+    // next write replaces the silence.
+    CopyTone(m_nToneIndex[v]);
+    RenderIntoMix(v, m_nChunk);
+    if (!WriteMix(v, m_nWritePos[v] * kBytesPerFrame, 2 * m_nChunk * kBytesPerFrame))
+        g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
+    m_nWritePos[v] += m_nChunk;
+    if (m_nWritePos[v] >= m_nRate)
+        m_nWritePos[v] -= m_nRate;
 }
 
 void CVoiceBank::NoteOff(int nKey)
@@ -173,15 +207,7 @@ bool CVoiceBank::RefillVoice(int v)
     if (nAhead >= m_nChunk)
         return false;
 
-    // One chunk of sound and one of silence; the write position moves on by one chunk only, so the
-    // next write replaces the silence.
-    CopyTone(m_nToneIndex[v]);
-    RenderIntoMix(v, m_nChunk);
-    if (!WriteMix(v, m_nWritePos[v] * kBytesPerFrame, 2 * m_nChunk * kBytesPerFrame))
-        g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
-    m_nWritePos[v] += m_nChunk;
-    if (m_nWritePos[v] >= m_nRate)
-        m_nWritePos[v] -= m_nRate;
+    WriteChunk(v);
 
     if (voice.m_nEndTime != 0 &&
         voice.m_nSampleTime >= voice.m_nEndTime + nLagFrames + kStopMarginChunks * m_nChunk)

@@ -63,6 +63,11 @@ private:
     void CopyTone(int nTone);
     // Renders nFrames of voice v into the start of the mix buffer and silences the next chunk.
     void RenderIntoMix(int v, int nFrames);
+    // Writes the chunks of a just started voice v up to the device's write cursor.
+    void CatchUpWithWriteCursor(int v);
+    // Renders one chunk of voice v at its write position, a chunk of silence behind it, and moves the
+    // write position on by one chunk; a failed lock counts as an underrun.
+    void WriteChunk(int v);
     // Copies nBytes of the mix buffer into buffer v from byte nOffset; false when the lock failed.
     bool WriteMix(int v, int nOffset, int nBytes);
 

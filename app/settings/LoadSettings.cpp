@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "Globals.h"
+#include "LoadAudioSettings.h"
 #include "ProcessorCount.h"
 #include "SettingsEnvironment.h"
 #include "VelmoraSettings.h"
@@ -40,6 +41,8 @@ int SampleRateFor(int nSampleFreq)
 
 } // namespace
 
+std::string g_strSettingsNotice;
+
 QString DefaultDatFolder()
 {
     return QDir::toNativeSeparators(QDir(DocumentsFolder()).filePath(QStringLiteral("Velmora")));
@@ -49,13 +52,15 @@ void LoadSettings()
 {
     const CVelmoraSettings settings;
 
-    g_nPolyphony = std::max(1, settings.GetProfileInt(kSettingPolyphony, kDefaultPolyphony));
+    g_nPolyphony = PolyphonyInForce(settings.GetProfileInt(kSettingPolyphony, kDefaultPolyphony));
     SetSampleRate(SampleRateFor(settings.GetProfileInt(kSettingSampleFreq, 0)));
 
     g_nThreads = settings.GetProfileInt(kSettingThreads, kDefaultThreads);
     const int nProcessors = ProcessorsInForce();
     if (nProcessors > 0 && nProcessors <= kMaxProcessorsForOneThread)
         g_nThreads = 1;
+
+    g_strSettingsNotice = LoadAudioSettings(settings);
 
     const QString strDefault = DefaultDatFolder();
     const QString strFolder = settings.GetProfileString(kSettingDatFolder, strDefault);

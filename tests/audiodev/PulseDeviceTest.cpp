@@ -36,6 +36,14 @@ std::vector<int16_t> OneSecondOfTone()
     return samples;
 }
 
+AudioOptions PulseOptions()
+{
+    AudioOptions options;
+    options.m_api = AudioApi::Pulse;
+    options.m_bKeepTrying = false;
+    return options;
+}
+
 class PulseDevice : public testing::Test
 {
 protected:
@@ -57,7 +65,7 @@ protected:
 
 TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
 {
-    CRtAudioDevice device(AudioApi::Pulse);
+    CRtAudioDevice device(PulseOptions());
     ASSERT_TRUE(device.Open(kRate));
     EXPECT_GT(device.PeriodFrames(), 0u);
     auto pBuffer = device.CreateBuffer(kRate * 4);
@@ -98,7 +106,7 @@ TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
 // it may fall behind; that is the machine, not the buffer.)
 TEST_F(PulseDevice, TakesSoundAtThePaceItPlays)
 {
-    CRtAudioDevice device(AudioApi::Pulse);
+    CRtAudioDevice device(PulseOptions());
     ASSERT_TRUE(device.Open(kRate));
     std::this_thread::sleep_for(200ms);
     const int64_t nBefore = device.FramesMixed();
@@ -117,6 +125,6 @@ TEST_F(PulseDevice, ServerStopsByItsProcessId)
     m_recorder.Stop();
     m_server.Stop();
     EXPECT_NE(kill(pid, 0), 0) << "pulseaudio is still running";
-    CRtAudioDevice device(AudioApi::Pulse);
+    CRtAudioDevice device(PulseOptions());
     EXPECT_FALSE(device.Open(kRate));
 }

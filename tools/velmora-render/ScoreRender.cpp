@@ -128,6 +128,7 @@ public:
         m_pWatch->m_nOpen.store(bOpen ? 1 : 0);
         return bOpen;
     }
+    int Rate() const override { return m_pInner ? m_pInner->Rate() : 0; }
     std::unique_ptr<CSoundBuffer> CreateBuffer(int nBytes) override
     {
         std::unique_ptr<CSoundBuffer> pBuffer = m_pInner->CreateBuffer(nBytes);

@@ -1,0 +1,3 @@
+#include "AudioGlobals.h"
+
+AudioOptions g_audioOptions;
