@@ -3,9 +3,13 @@
 # root). Usage: scripts/install-deps.sh run|test
 set -euo pipefail
 
+# jackd2 and its development package come before librtaudio-dev: asked for alone, librtaudio-dev
+# pulls libjack-dev, which conflicts with jackd2.
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-svg-dev libxkbcommon-dev libx11-dev librtaudio-dev fonts-noto-cjk)
-test_packages=(clang libclang-rt-14-dev locales xvfb xdotool x11-utils pulseaudio pulseaudio-utils sox)
+    qt6-base-dev qt6-svg-dev libxkbcommon-dev libx11-dev jackd2 libjack-jackd2-dev librtaudio-dev
+    librtmidi-dev libsmf-dev libsleef-dev fonts-noto-cjk dpkg-dev file)
+test_packages=(clang libclang-rt-14-dev locales xvfb xdotool x11-utils pulseaudio pulseaudio-utils sox
+    desktop-file-utils appstream)
 
 case "${1:-}" in
 run) wanted=("${build_packages[@]}") ;;
