@@ -1,8 +1,12 @@
 #include "DigitalSettingDialog.h"
 
+#include "AudioGlobals.h"
+#include "AudioOutputGroup.h"
 #include "DataFolder.h"
 #include "FrameDialog.h"
 #include "HelpPage.h"
+#include "LoadAudioSettings.h"
+#include "LoadSettings.h"
 #include "RadioGroup.h"
 #include "Underruns.h"
 #include "UserPrompts.h"
@@ -25,6 +29,9 @@ constexpr int kRefer = 1078;
 constexpr int kFolder = 1079;
 constexpr int kUnderruns = 1083;
 constexpr int kResetUnderruns = 1085;
+constexpr int kAudioApi = 1090;
+constexpr int kAudioDevice = 1091;
+constexpr int kBufferFrames = 1092;
 
 constexpr int kDefaultSampleFreq = 0;
 constexpr int kDefaultThreads = 1;
@@ -85,8 +92,33 @@ CDigitalSettingDialog::CDigitalSettingDialog(CVelmoraApp& app, QWidget* pParent)
                    Qt::WindowCloseButtonHint);
     m_controls = BuildDialog(g_dlgTemplate138, this);
     setFixedSize(m_controls.Size());
+    m_pAudioOutput = new CAudioOutputGroup(m_controls.Combo(kAudioApi), m_controls.Combo(kAudioDevice),
+                                           m_controls.Combo(kBufferFrames), this);
     ConnectControls();
     DoDataExchange(false);
+    const CVelmoraSettings settings;
+    m_pAudioOutput->Show({settings.GetProfileString(kSettingAudioApi, QString()),
+                          settings.GetProfileString(kSettingAudioDevice, QString()),
+                          settings.GetProfileString(kSettingBufferFrames, QString())});
+}
+
+void CDigitalSettingDialog::SaveAudioOutput()
+{
+    const StoredAudioOutput chosen = m_pAudioOutput->Chosen();
+    const AudioOptions before = g_audioOptions;
+    {
+        CVelmoraSettings settings;
+        settings.WriteProfileString(kSettingAudioApi, chosen.m_strApi);
+        settings.WriteProfileString(kSettingAudioDevice, chosen.m_strDevice);
+        settings.WriteProfileString(kSettingBufferFrames, chosen.m_strBufferFrames);
+        g_strSettingsNotice = LoadAudioSettings(settings);
+    }
+    const bool bChanged = before.m_api != g_audioOptions.m_api ||
+                          before.m_strDevice != g_audioOptions.m_strDevice ||
+                          before.m_nBufferFrames != g_audioOptions.m_nBufferFrames;
+    // The sound output changes at once: the engine threads start again on the new device.
+    if (bChanged && m_app.m_pMainWnd != nullptr)
+        m_app.m_pMainWnd->RestartEngine();
 }
 
 void CDigitalSettingDialog::ConnectControls()
@@ -139,6 +171,7 @@ void CDigitalSettingDialog::OnOK()
     }
     // The tone library lists, loads and saves in the new folder from its next use on.
     g_strDatFolder = m_strFolder.toStdString();
+    SaveAudioOutput();
     accept();
 }
 

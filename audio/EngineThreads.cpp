@@ -1,5 +1,6 @@
 #include "EngineThreads.h"
 
+#include "AudioGlobals.h"
 #include "EngineThreadParams.h"
 #include "Globals.h"
 #include "OscillatorThread.h"
@@ -18,6 +19,8 @@ bool TwoThreads()
 
 void StartEngineThreads(EngineThreadParams& params, RenderContext& context, SoundDeviceFactory deviceFactory)
 {
+    if (g_nRequestedSampleRate > 0)
+        SetSampleRate(g_nRequestedSampleRate);
     params.m_pDevice = deviceFactory ? deviceFactory() : nullptr;
     if (params.m_pDevice && !params.m_pDevice->Open(g_nSampleRate))
         params.m_pDevice.reset();

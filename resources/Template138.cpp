@@ -28,7 +28,16 @@ constexpr DialogControl kControls[] = {
     {1002, DlgKind::PushButton, "設定を削除して終了", 215, 195, 80, 14, kTabStop},
     {kNoId, DlgKind::Label, "* 印の設定変更はVelmoraを再起動後有効になります。", 15, 220, 295, 8, 0},
     {kNoId, DlgKind::Label, "←コアの少ないPCではこの設定にかかわらず1になります。", 115, 100, 190, 8, 0},
+    // The sound output, below the settings above; a change restarts the sound at OK.
+    {kNoId, DlgKind::Line, "", 15, 236, 286, 1, 0},
+    {kNoId, DlgKind::Label, "Sound Output", 15, 242, 100, 8, 0},
+    {kNoId, DlgKind::Label, "Sound system", 30, 257, 60, 8, 0},
+    {1090, DlgKind::ComboBox, "", 95, 255, 90, 80, kTabStop},
+    {kNoId, DlgKind::Label, "Buffer", 195, 257, 30, 8, 0},
+    {1092, DlgKind::ComboBox, "", 225, 255, 76, 80, kTabStop},
+    {kNoId, DlgKind::Label, "Device", 30, 275, 60, 8, 0},
+    {1091, DlgKind::ComboBox, "", 95, 273, 206, 80, kTabStop},
 };
 } // namespace
 
-const DialogTemplate g_dlgTemplate138 = {138, "Setting", 8, 316, 244, kControls};
+const DialogTemplate g_dlgTemplate138 = {138, "Setting", 8, 316, 295, kControls};

@@ -1,5 +1,6 @@
 #include "LoadSettings.h"
 
+#include "AudioGlobals.h"
 #include "DataFolder.h"
 #include "Globals.h"
 #include "LoadAudioSettings.h"
@@ -54,6 +55,7 @@ void LoadSettings()
 
     g_nPolyphony = PolyphonyInForce(settings.GetProfileInt(kSettingPolyphony, kDefaultPolyphony));
     SetSampleRate(SampleRateFor(settings.GetProfileInt(kSettingSampleFreq, 0)));
+    g_nRequestedSampleRate = g_nSampleRate;
 
     g_nThreads = settings.GetProfileInt(kSettingThreads, kDefaultThreads);
     const int nProcessors = ProcessorsInForce();

@@ -20,8 +20,8 @@ inline constexpr char kSettingDatFolder[] = "DatFolder";   // tone file folder; 
 inline constexpr char kSettingSplit[] = "Split";           // nonzero: keyboard split at start; default 0
 
 // The sound output, beyond the five values above.
-inline constexpr char kSettingAudioApi[] = "AudioApi";         // "auto", "jack", "pulse", "alsa"; default auto
-inline constexpr char kSettingAudioDevice[] = "AudioDevice";   // output device name; empty: the default device
+inline constexpr char kSettingAudioApi[] = "AudioApi";       // "auto", "jack", "pulse", "alsa"; default auto
+inline constexpr char kSettingAudioDevice[] = "AudioDevice"; // output device name; empty: the default device
 inline constexpr char kSettingBufferFrames[] = "BufferFrames"; // period, 16 to 4096 frames; default by rate
 
 // The section "Settings" of the per-user store, open for as long as the object lives. Writes reach the

@@ -36,6 +36,9 @@ public:
 
     // Replaces the device factory for the next start of the engine threads.
     void SetDeviceFactory(SoundDeviceFactory deviceFactory);
+    // Stops the running engine threads (sounding notes end) and starts them again on a new device
+    // from the factory, as after a change of the sound output.
+    void RestartEngineThreads();
 
     // Builds the controls of template 139 as a child of pParent, then runs OnInitDialog.
     void Create(QWidget* pParent);
