@@ -31,7 +31,7 @@ struct AudioOptions
     AudioApi m_api = AudioApi::Default;
     std::string m_strDevice; // output device name as the interface lists it; empty: its default device
     int m_nBufferFrames = 0; // period in frames; 0: DefaultPeriodFrames of the rate played
-    // true: a stream that cannot be opened or is lost is tried again every 2 s while the device lives;
+    // true: a stream that cannot be opened at first is tried again every 2 s, as a lost one always is;
     // false: Open fails when no stream can be opened (the renderer, which plays once and ends).
     bool m_bKeepTrying = true;
 };

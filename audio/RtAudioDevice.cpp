@@ -86,11 +86,8 @@ bool CRtAudioDevice::Impl::Open(int nRate)
         m_nRate = nRate;
         ReportDeviceProblem(NoSound(strProblem));
     }
-    if (m_options.m_bKeepTrying)
-    {
-        m_standbyStart = Clock::now();
-        m_watch = std::thread(&Impl::Watch, this);
-    }
+    m_standbyStart = Clock::now();
+    m_watch = std::thread(&Impl::Watch, this);
     return true;
 }
 

@@ -9,10 +9,10 @@
 // The real sound device: an RtAudio output stream (see CRtAudioStream) whose callback mixes the voice
 // buffers. The buffers live in the device's mixer, not in the stream, so they outlast a lost stream.
 //
-// With AudioOptions::m_bKeepTrying, a watch thread looks after the stream while the device lives: a
-// stream that cannot be opened or is lost is said in one line (DeviceStatus.h) and tried again every
-// 2 s at the same rate, and meanwhile the watch thread takes the mix from the buffers at that rate
-// itself, so sounding voices play out unheard and end as they would.
+// Once open, a watch thread looks after the stream while the device lives: a stream that is lost (or,
+// with AudioOptions::m_bKeepTrying, could not be opened at first) is said in one line
+// (DeviceStatus.h) and tried again every 2 s at the same rate; meanwhile the watch thread takes the
+// mix from the buffers at that rate itself, so sounding voices play out unheard and end as they would.
 class CRtAudioDevice : public CSoundDevice
 {
 public:

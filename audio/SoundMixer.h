@@ -16,6 +16,9 @@ class CSoundMixer
 public:
     // Voice buffers one device can hold at once: the most voices the program runs.
     static constexpr int kMaxBuffers = 256;
+    // Pulls back to back that still count as one burst of the device: hosts pull two or three. More
+    // pulls without a look mean the streaming thread sleeps (no voice sounds) or is held up.
+    static constexpr int kMaxBurstPulls = 3;
 
     // Registers a buffer; false when every slot is taken.
     bool Add(CMixBuffer* pBuffer);
@@ -40,8 +43,6 @@ public:
 private:
     // Frames summed at once in 32 bits on the stack.
     static constexpr int kBlockFrames = 256;
-    // Pulls back to back that still count as one burst of the device.
-    static constexpr int kMaxBurstPulls = 4;
 
     std::array<std::atomic<CMixBuffer*>, kMaxBuffers> m_slots{};
     std::atomic<int> m_nMixing{0}; // Mix calls in progress

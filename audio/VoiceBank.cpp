@@ -133,30 +133,9 @@ void CVoiceBank::NoteOn(int nKey, int nTone)
     // The first chunk and a chunk of silence behind it, from the start of the buffer (never wraps).
     RenderIntoMix(v, m_nFirstChunk);
     buffer.SetCurrentPosition(0);
-    const bool bStarted = WriteMix(v, 0, (m_nFirstChunk + m_nChunk) * kBytesPerFrame);
-    if (bStarted)
+    if (WriteMix(v, 0, (m_nFirstChunk + m_nChunk) * kBytesPerFrame))
         buffer.Play();
     m_nWritePos[v] = m_nFirstChunk;
-    if (bStarted)
-        CatchUpWithWriteCursor(v);
-}
-
-void CVoiceBank::CatchUpWithWriteCursor(int v)
-{
-    // A device that takes more than the first chunk at once (long periods, bursts of periods) has its
-    // write cursor beyond the first chunk already; the chunks up to it are written at once, before
-    // the device can reach them. The loop is bounded by the buffer's length.
-    for (int nChunks = 0; nChunks < m_nRate / m_nChunk; ++nChunks)
-    {
-        int nWrite = 0;
-        m_buffers[v]->GetCurrentPosition(nullptr, &nWrite);
-        int nBehind = nWrite / kBytesPerFrame - m_nWritePos[v];
-        if (nBehind < 0)
-            nBehind += m_nRate;
-        if (nBehind == 0 || nBehind > m_nRate / 2)
-            return;
-        WriteChunk(v);
-    }
 }
 
 void CVoiceBank::WriteChunk(int v)
@@ -185,6 +164,12 @@ void CVoiceBank::NoteOff(int nKey)
     }
 }
 
+int CVoiceBank::FramesFrom(int nFrom, int nTo) const
+{
+    const int nFrames = nTo - nFrom;
+    return nFrames < 0 ? nFrames + m_nRate : nFrames;
+}
+
 bool CVoiceBank::RefillVoice(int v)
 {
     CSoundChannel& voice = *m_voices[v];
@@ -197,11 +182,15 @@ bool CVoiceBank::RefillVoice(int v)
     // What the device has taken but not yet played; the forward distance even when the write cursor
     // has wrapped and the play cursor has not.
     const int nLagFrames = (((nWrite - nPlay) % nBufferBytes + nBufferBytes) % nBufferBytes) / kBytesPerFrame;
+    // A device that takes a long period or a burst of periods at once moves its write cursor on by as
+    // much. When it has passed the write position while the play cursor has not, the sound is still
+    // there but the next pull would run past it: the chunks up to the write cursor are written now.
+    const int nPlayFrame = nPlay / kBytesPerFrame;
+    while (FramesFrom(nPlayFrame, m_nWritePos[v]) < nLagFrames)
+        WriteChunk(v);
     // Fresh frames between the device's write cursor and the voice's write position. More than half
     // the buffer means the cursor has already passed the write position: the data ran out.
-    int nAhead = m_nWritePos[v] - nWrite / kBytesPerFrame;
-    if (nAhead < 0)
-        nAhead += m_nRate;
+    const int nAhead = FramesFrom(nWrite / kBytesPerFrame, m_nWritePos[v]);
     if (nAhead > m_nRate / 2)
         g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
     if (nAhead >= m_nChunk)

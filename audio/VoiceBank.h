@@ -43,7 +43,9 @@ public:
     // Releases the first active voice playing nKey; nothing when there is none.
     void NoteOff(int nKey);
     // Tops up active voice v by one chunk when the device is less than a chunk from its write
-    // position, and frees it once its release has been played out. Returns true when the voice
+    // position (first by every chunk up to the device's write cursor when a long period or a burst
+    // has moved that cursor past the write position before the play cursor got there), and frees it
+    // once its release has been played out. Returns true when the voice
     // needed a chunk (written or lost).
     bool RefillVoice(int v);
     // RefillVoice for every active voice, voice 0 first.
@@ -63,8 +65,8 @@ private:
     void CopyTone(int nTone);
     // Renders nFrames of voice v into the start of the mix buffer and silences the next chunk.
     void RenderIntoMix(int v, int nFrames);
-    // Writes the chunks of a just started voice v up to the device's write cursor.
-    void CatchUpWithWriteCursor(int v);
+    // Forward distance in frames from frame nFrom to frame nTo of a buffer, 0 <= distance < rate.
+    int FramesFrom(int nFrom, int nTo) const;
     // Renders one chunk of voice v at its write position, a chunk of silence behind it, and moves the
     // write position on by one chunk; a failed lock counts as an underrun.
     void WriteChunk(int v);

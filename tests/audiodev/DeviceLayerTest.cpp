@@ -190,33 +190,43 @@ INSTANTIATE_TEST_SUITE_P(Sums, DeviceLayerMix,
                                          MixCase{20000, 12768}, MixCase{-20000, -12768},
                                          MixCase{-20000, -12769}));
 
-TEST_F(DeviceLayer, CursorsAdvanceByPeriodsAndLoop)
+TEST_F(DeviceLayer, WriteCursorLeadsThePlayPositionByTheLargestBurst)
 {
     auto pBuffer = MakeBuffer();
     WritePattern(*pBuffer);
     EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
-    // Not playing yet: the device takes nothing from it.
+    // Not playing yet: the device takes nothing from it, but the period it pulled sets the lead.
     EXPECT_EQ(Pull(30), std::vector<Frame>(30));
-    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
+    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 120));
 
     pBuffer->Play();
     struct Step
     {
-        int nPeriod;
-        int nPlay;  // bytes
-        int nWrite; // bytes
+        std::vector<int> periods; // pulled back to back, then the cursors are read
+        int nPlay;                // bytes
+        int nWrite;               // bytes
     };
-    // 100 frames = 400 bytes; the play cursor lags the write cursor by the period just taken.
-    const Step steps[] = {{30, 0, 120},  {30, 120, 240}, {30, 240, 360},
-                          {30, 360, 80}, {50, 80, 280},  {30, 280, 0}};
+    // 100 frames = 400 bytes. The play cursor is the play position; the write cursor leads it by the
+    // most frames pulled between two readings, up to three quarters of the buffer.
+    const Step steps[] = {
+        {{30}, 120, 240},        // play 30, lead 30
+        {{30}, 240, 360},        // play 60, lead 30
+        {{50}, 40, 240},         // play 10 (looped), lead 50
+        {{20, 20}, 200, 0},      // a burst of 40 stays below the lead of 50
+        {{30, 30, 30}, 160, 60}, // a burst of 90: the lead is held at 75
+        {{10}, 200, 100},        // the lead stays at its largest
+    };
     int nFrame = 0;
     for (const Step& step : steps)
     {
-        const std::vector<Frame> heard = Pull(step.nPeriod);
-        for (int i = 0; i < step.nPeriod; ++i)
-            ASSERT_EQ(heard[static_cast<size_t>(i)], PatternFrame((nFrame + i) % kFrames))
-                << "period " << step.nPeriod;
-        nFrame = (nFrame + step.nPeriod) % kFrames;
+        for (int nPeriod : step.periods)
+        {
+            const std::vector<Frame> heard = Pull(nPeriod);
+            for (int i = 0; i < nPeriod; ++i)
+                ASSERT_EQ(heard[static_cast<size_t>(i)], PatternFrame((nFrame + i) % kFrames))
+                    << "period " << nPeriod;
+            nFrame = (nFrame + nPeriod) % kFrames;
+        }
         EXPECT_EQ(Cursors(*pBuffer), std::make_pair(step.nPlay, step.nWrite)) << "after frame " << nFrame;
     }
 }
@@ -228,9 +238,9 @@ TEST_F(DeviceLayer, StopSilencesAndHoldsThePosition)
     pBuffer->Play();
     Pull(40);
     pBuffer->Stop();
-    const auto held = Cursors(*pBuffer);
+    const int nHeld = Cursors(*pBuffer).first;
     EXPECT_EQ(Pull(50), std::vector<Frame>(50));
-    EXPECT_EQ(Cursors(*pBuffer), held);
+    EXPECT_EQ(Cursors(*pBuffer).first, nHeld);
 
     pBuffer->Play();
     const std::vector<Frame> heard = Pull(10);
@@ -245,13 +255,13 @@ TEST_F(DeviceLayer, SetCurrentPositionRestartsFromThatFrame)
     pBuffer->Play();
     Pull(70);
     pBuffer->SetCurrentPosition(0);
-    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
+    EXPECT_EQ(Cursors(*pBuffer).first, 0);
     std::vector<Frame> heard = Pull(5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(heard[static_cast<size_t>(i)], PatternFrame(i));
 
     pBuffer->SetCurrentPosition(200);
-    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(200, 200));
+    EXPECT_EQ(Cursors(*pBuffer).first, 200);
     heard = Pull(5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(heard[static_cast<size_t>(i)], PatternFrame(50 + i));

@@ -90,8 +90,8 @@ TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
         std::this_thread::sleep_for(1ms);
     pBuffer->Stop();
     ASSERT_GE(device.FramesMixed() - nStart, kRate) << "the device stopped taking sound";
-    // Let the end reach the sink and the recording.
-    std::this_thread::sleep_for(500ms);
+    // The end reaches the sink and the recording: half a second more of it.
+    ASSERT_TRUE(m_recorder.WaitForFrames(m_recorder.FramesRecorded() + kRate / 2, 10s));
     const std::vector<int16_t> recorded = m_recorder.Stop();
 
     // The device took exactly one second of the buffer: 440 cycles at full level. On a loaded machine
@@ -108,7 +108,11 @@ TEST_F(PulseDevice, TakesSoundAtThePaceItPlays)
 {
     CRtAudioDevice device(PulseOptions());
     ASSERT_TRUE(device.Open(kRate));
-    std::this_thread::sleep_for(200ms);
+    // The stream runs: the server has taken its first periods.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (device.FramesMixed() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GT(device.FramesMixed(), 0);
     const int64_t nBefore = device.FramesMixed();
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(1s);

@@ -1,5 +1,7 @@
 #include "ScoreMode.h"
 
+#include "AudioGlobals.h"
+#include "DeviceOptions.h"
 #include "Globals.h"
 #include "LiveTones.h"
 #include "OptionTable.h"
@@ -17,7 +19,6 @@ namespace
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kMostVoices = 32; // voice buffers one device can mix
 
 struct ScoreOptions
 {
@@ -38,11 +39,11 @@ const OptionRow<ScoreOptions> kScoreOptionRows[] = {
     {"--rate", "22050|44100", "frames per second (default 44100)",
      [](ScoreOptions& o, std::string_view v)
      { return ParseWholeInt(v, o.m_nRate) && (o.m_nRate == 22050 || o.m_nRate == 44100); }},
-    {"--polyphony", "N", "voices, 1..32 (default 8)",
+    {"--polyphony", "N", "voices, 1..256 (default 8)",
      [](ScoreOptions& o, std::string_view v)
      {
          return ParseWholeInt(v, o.m_playback.m_nPolyphony) && o.m_playback.m_nPolyphony >= 1 &&
-                o.m_playback.m_nPolyphony <= kMostVoices;
+                o.m_playback.m_nPolyphony <= kMaxPolyphony;
      }},
     {"--threads", "1|2", "oscillator threads; the output is the same with either (default 1)",
      [](ScoreOptions& o, std::string_view v)
@@ -62,6 +63,12 @@ const OptionRow<ScoreOptions> kScoreOptionRows[] = {
          o.m_bDevice = true;
          return true;
      }},
+    {"--api", "NAME", "sound system of --device: auto, jack, pulse, alsa (default auto)",
+     [](ScoreOptions& o, std::string_view v) { return SetApiOption(o.m_playback.m_audio, v); }},
+    {"--output-device", "NAME", "output device of --device, as --list-devices names it",
+     [](ScoreOptions& o, std::string_view v) { return SetOutputDeviceOption(o.m_playback.m_audio, v); }},
+    {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: at most 10 ms)",
+     [](ScoreOptions& o, std::string_view v) { return SetBufferOption(o.m_playback.m_audio, v); }},
 };
 
 bool ParseScoreOptions(std::span<const char* const> args, ScoreOptions& options, std::string& strProblem)

@@ -1,5 +1,6 @@
 #include "ScoreRender.h"
 
+#include "DeviceStatus.h"
 #include "EngineThreadParams.h"
 #include "EngineThreads.h"
 #include "Globals.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -209,7 +211,7 @@ ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
     g_nUnderruns.store(0, std::memory_order_relaxed);
 
     auto pWatch = std::make_shared<DeviceWatch>();
-    const SoundDeviceFactory realDevice = MakeRtAudioDeviceFactory();
+    const SoundDeviceFactory realDevice = MakeRtAudioDeviceFactory(playback.m_audio);
     EngineThreadParams params;
     RenderContext context;
     StartEngineThreads(params, context,
@@ -222,10 +224,18 @@ ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
     if (pWatch->m_nOpen.load() != 1 || params.m_hExitSemaphore->Count() > 0)
     {
         StopEngineThreads(params);
-        result.m_strProblem = "the sound device could not be opened";
+        const std::string strProblem = DeviceProblem();
+        result.m_strProblem = strProblem.empty() ? "the sound device could not be opened" : strProblem;
         return result;
     }
 
+    // A loss of the device while the score plays is said as it happens.
+    SetDeviceProblemListener(
+        [](const std::string& strLine)
+        {
+            if (!strLine.empty())
+                std::fprintf(stderr, "velmora-render: %s\n", strLine.c_str());
+        });
     const auto start = Clock::now();
     int nOns = 0;
     for (const ScoreEvent& event : score.m_events)
@@ -240,6 +250,7 @@ ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback)
     WaitUntil([&] { return pWatch->m_nPlaying.load() == 0; }, latestEnd);
 
     StopEngineThreads(params);
+    SetDeviceProblemListener({});
     result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);
     result.m_bOk = true;
     return result;

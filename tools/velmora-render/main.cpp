@@ -1,11 +1,13 @@
 // velmora-render: renders one note of a tone offline into a WAV file, through the same engine and in
 // the same render calls as the program's voice streaming thread.
 //
-// With --score it plays a score of note events instead (ScoreMode.h).
+// With --score it plays a score of note events instead (ScoreMode.h); --list-devices lists the sound
+// systems and output devices that --score ... --device can play through.
 //
 // Exit codes: 0 done; 1 the tone file could not be read or the WAV file not written; 2 bad arguments.
 // On any error no output file is left behind.
 
+#include "DeviceOptions.h"
 #include "Globals.h"
 #include "RenderNote.h"
 #include "RenderOptions.h"
@@ -53,6 +55,11 @@ int main(int argc, char* argv[])
     RenderOptions options;
     std::string strProblem;
     const std::span<const char* const> args(argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0));
+    if (IsListDevicesCommand(args))
+    {
+        PrintDeviceList(std::cout);
+        return kExitDone;
+    }
     if (IsScoreCommand(args))
         return RunScoreCommand(args);
     if (!ParseRenderOptions(args, options, strProblem))
