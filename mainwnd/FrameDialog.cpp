@@ -26,10 +26,9 @@ constexpr int kCopyButton = 1006;
 constexpr int kSettingButton = 1066;
 constexpr int kKeyModeType = 1064; // keys go to the focused control
 constexpr int kKeyModePlay = 1072; // keys play notes
-constexpr int kAppIcon = 128;
-constexpr int kTypeIcon = 139;   // a letter A
-constexpr int kPlayIcon = 140;   // piano keys
-constexpr int kKeyPlayIndex = 1; // index of 1072 in the radio pair
+constexpr int kTypeIcon = 139;     // a letter A
+constexpr int kPlayIcon = 140;     // piano keys
+constexpr int kKeyPlayIndex = 1;   // index of 1072 in the radio pair
 } // namespace
 
 CFrameDialog::CFrameDialog(SoundDeviceFactory deviceFactory) : m_page(this, std::move(deviceFactory))
@@ -99,7 +98,7 @@ void CFrameDialog::ListenToDevice()
 
 void CFrameDialog::OnInitDialog()
 {
-    setWindowIcon(VelmoraIcon(kAppIcon));
+    setWindowIcon(VelmoraAppIcon());
     m_controls.Button(kKeyModeType)->setIcon(VelmoraIcon(kTypeIcon));
     m_controls.Button(kKeyModePlay)->setIcon(VelmoraIcon(kPlayIcon));
 

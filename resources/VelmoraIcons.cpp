@@ -1,5 +1,7 @@
 #include "VelmoraIcons.h"
 
+#include "VelmoraAppId.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -44,4 +46,10 @@ QIcon VelmoraIcon(int nId)
         icon.addPixmap(RenderSvg(renderer, nPixels));
     }
     return icon;
+}
+
+QIcon VelmoraAppIcon()
+{
+    constexpr int kAppIcon = 128;
+    return QIcon::fromTheme(QString::fromLatin1(kVelmoraAppId), VelmoraIcon(kAppIcon));
 }

@@ -7,5 +7,9 @@
 // (piano keys). A null icon for any other number.
 QIcon VelmoraIcon(int nId);
 
+// The application's icon for the window: the icon theme's icon named by the program's id (installed
+// into the hicolor theme with the program), else the bundled icon 128.
+QIcon VelmoraAppIcon();
+
 constexpr int kFirstIconId = 128;
 constexpr int kLastIconId = 141;

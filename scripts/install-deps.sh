@@ -7,9 +7,9 @@ set -euo pipefail
 # pulls libjack-dev, which conflicts with jackd2.
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev libxkbcommon-dev libx11-dev jackd2 libjack-jackd2-dev librtaudio-dev
-    librtmidi-dev libsmf-dev libsleef-dev fonts-noto-cjk dpkg-dev file)
+    librtmidi-dev libsmf-dev libsleef-dev fonts-noto-cjk hicolor-icon-theme dpkg-dev file)
 test_packages=(clang libclang-rt-14-dev locales xvfb xdotool x11-utils pulseaudio pulseaudio-utils sox
-    desktop-file-utils appstream)
+    desktop-file-utils appstream groff-base)
 
 case "${1:-}" in
 run) wanted=("${build_packages[@]}") ;;
