@@ -69,6 +69,9 @@ const OptionRow<ScoreOptions> kScoreOptionRows[] = {
      [](ScoreOptions& o, std::string_view v) { return SetOutputDeviceOption(o.m_playback.m_audio, v); }},
     {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: at most 10 ms)",
      [](ScoreOptions& o, std::string_view v) { return SetBufferOption(o.m_playback.m_audio, v); }},
+    // Taken before any other option is looked at (main.cpp); listed here for the usage.
+    {"--list-devices", nullptr, "list the sound systems and their output devices, then exit",
+     [](ScoreOptions&, std::string_view) { return true; }},
 };
 
 bool ParseScoreOptions(std::span<const char* const> args, ScoreOptions& options, std::string& strProblem)
