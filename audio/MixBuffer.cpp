@@ -100,18 +100,9 @@ bool CMixBuffer::NextCursor(uint64_t nCursor, uint32_t nFrames, uint32_t nLength
 
 bool CMixBuffer::TakePeriod(int nFrames, int* pStart) noexcept
 {
-    const auto nLength = static_cast<uint32_t>(m_nFrames);
-    uint64_t nCursor = m_nCursor.load();
-    uint64_t nNext = 0;
-    // Retried when the streaming thread stopped, started or repositioned the buffer in between; each
-    // try looks at the flag again.
-    do
-    {
-        if (!NextCursor(nCursor, static_cast<uint32_t>(nFrames), nLength, &nNext))
-            return false;
-    } while (!m_nCursor.compare_exchange_weak(nCursor, nNext));
-    *pStart = static_cast<int>(nCursor & 0xFFFFFFFFu);
-    return true;
+    // Retried when the streaming thread stopped, started or repositioned the buffer in between.
+    return TakePeriodFrom(m_nCursor, static_cast<uint32_t>(nFrames), static_cast<uint32_t>(m_nFrames),
+                          pStart);
 }
 
 void CMixBuffer::AddTo(int32_t* pSum, int nStart, int nFrames) const noexcept

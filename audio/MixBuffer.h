@@ -52,6 +52,22 @@ public:
     static bool NextCursor(uint64_t nCursor, uint32_t nFrames, uint32_t nLength, uint64_t* pNext) noexcept;
     static constexpr uint64_t kPlayingBit = uint64_t{1} << 32; // above the 32-bit position
 
+    // TakePeriod's update of a cursor word (an std::atomic<uint64_t>, or a stand-in with its load and
+    // compare_exchange_weak): the flag is looked at again on every retry.
+    template <class Cursor>
+    static bool TakePeriodFrom(Cursor& cursor, uint32_t nFrames, uint32_t nLength, int* pStart) noexcept
+    {
+        uint64_t nCursor = cursor.load();
+        uint64_t nNext = 0;
+        do
+        {
+            if (!NextCursor(nCursor, nFrames, nLength, &nNext))
+                return false;
+        } while (!cursor.compare_exchange_weak(nCursor, nNext));
+        *pStart = static_cast<int>(nCursor & 0xFFFFFFFFu);
+        return true;
+    }
+
 private:
     void CommitRegion(const void* pPart, int nBytes);
 

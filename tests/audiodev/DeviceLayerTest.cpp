@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "MixBuffer.h"
 #include "OfflineDevice.h"
 #include "OfflineOptions.h"
 #include "SoundMixer.h"
@@ -311,4 +316,68 @@ TEST_F(DeviceLayer, BufferMayOutliveItsDevice)
     EXPECT_TRUE(pOutput->Pull(10).empty());
     WritePattern(*pBuffer);
     EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
+}
+
+namespace
+{
+// A cursor word whose first update attempt is preceded by the streaming thread's moves: they land
+// between the mixer's look at the word and its compare-exchange.
+struct InterruptedCursor
+{
+    std::atomic<uint64_t> m_nWord;
+    std::function<void(std::atomic<uint64_t>&)> m_interleave;
+
+    uint64_t load() const { return m_nWord.load(); }
+    bool compare_exchange_weak(uint64_t& nExpected, uint64_t nDesired)
+    {
+        if (m_interleave)
+            std::exchange(m_interleave, {})(m_nWord);
+        return m_nWord.compare_exchange_weak(nExpected, nDesired);
+    }
+};
+} // namespace
+
+TEST(MixBufferCursor, StopAndRestartAtZeroBetweenTheMixersLookAndUpdateLeaveTheBufferAtZero)
+{
+    // Playing at frame 40 when the mixer looks; stopped and put back to frame 0 before it updates.
+    InterruptedCursor cursor{CMixBuffer::kPlayingBit | 40,
+                             [](std::atomic<uint64_t>& word) { word.store(0); }};
+    int nStart = -1;
+    EXPECT_FALSE(CMixBuffer::TakePeriodFrom(cursor, 16, kFrames, &nStart));
+    EXPECT_EQ(cursor.m_nWord.load(), 0u) << "the stopped buffer was moved on";
+    EXPECT_EQ(nStart, -1);
+}
+
+TEST(MixBufferCursor, RepositionBetweenTheMixersLookAndUpdateIsMixedFromTheNewPosition)
+{
+    InterruptedCursor cursor{CMixBuffer::kPlayingBit | 40,
+                             [](std::atomic<uint64_t>& word) { word.store(CMixBuffer::kPlayingBit | 90); }};
+    int nStart = -1;
+    EXPECT_TRUE(CMixBuffer::TakePeriodFrom(cursor, 16, kFrames, &nStart));
+    EXPECT_EQ(nStart, 90);
+    EXPECT_EQ(cursor.m_nWord.load(), CMixBuffer::kPlayingBit | 6) << "90 + 16 wraps to 6 in 100 frames";
+}
+
+// The same race on a real buffer with a mixing thread: after every stop and reposition to 0, the
+// stopped buffer stays at 0 however the mixer's periods fall.
+TEST(MixBufferCursor, StoppedBufferIsNeverMovedWhileAMixerRuns)
+{
+    auto pOutput = std::make_shared<COfflineOutput>(MakeOptions(true, 1));
+    COfflineDevice device(pOutput);
+    ASSERT_TRUE(device.Open(kRate));
+    auto pBuffer = device.CreateBuffer(kFrames * kFrameBytes);
+    ASSERT_NE(pBuffer, nullptr);
+    for (int nRound = 0; nRound < 2000; ++nRound)
+    {
+        pBuffer->Play();
+        pBuffer->Stop();
+        pBuffer->SetCurrentPosition(0);
+        // Two more periods mixed: any period that began before the stop has ended.
+        const int64_t nUntil = pOutput->FramesPulled() + 2;
+        while (pOutput->FramesPulled() < nUntil)
+            std::this_thread::yield();
+        int nPlay = -1;
+        pBuffer->GetCurrentPosition(&nPlay, nullptr);
+        ASSERT_EQ(nPlay, 0) << "round " << nRound;
+    }
 }
