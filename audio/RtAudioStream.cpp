@@ -15,6 +15,11 @@ namespace
 // Severe errors RtAudio has reported from any stream. Its error callback carries no pointer of ours, so
 // each stream remembers the count when it opens and sees a loss as a later count.
 std::atomic<int> g_nStreamErrors{0};
+// Warnings, which RtAudio also reports for every failed write to a server that has gone: a stream
+// whose warnings come this many at a time between two looks is taken as lost. A host that recovers
+// from an underrun warns once.
+std::atomic<int> g_nStreamWarnings{0};
+constexpr int kWarningsOfALostStream = 20;
 
 // Priority RtAudio gives the callback thread when real-time scheduling is allowed.
 constexpr int kCallbackPriority = 70;
@@ -35,6 +40,8 @@ void NoteStreamError(RtAudioError::Type type, const std::string&)
 {
     if (type != RtAudioError::WARNING && type != RtAudioError::DEBUG_WARNING)
         g_nStreamErrors.fetch_add(1);
+    else
+        g_nStreamWarnings.fetch_add(1, std::memory_order_relaxed);
 }
 
 // The rate to open the device at: nRate when it plays it (or its rates are not known), else with
@@ -137,6 +144,7 @@ bool CRtAudioStream::Open(const AudioOptions& options, int nRate, bool bAnyRate,
             options.m_nBufferFrames > 0 ? options.m_nBufferFrames
                                         : DefaultPeriodFrames(static_cast<int>(nOpenRate)));
         m_nErrorsAtOpen = g_nStreamErrors.load();
+        m_nWarningsSeen = g_nStreamWarnings.load();
         m_pRtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, nOpenRate, &nFrames, &MixCallback, pMixer,
                                &streamOptions, &NoteStreamError);
         // What the host granted, which is what the callback will see.
@@ -184,9 +192,12 @@ bool CRtAudioStream::IsOpen() const
     return m_pRtAudio != nullptr;
 }
 
-bool CRtAudioStream::IsLost() const
+bool CRtAudioStream::IsLost()
 {
     if (!m_pRtAudio)
         return false;
-    return g_nStreamErrors.load() != m_nErrorsAtOpen || !m_pRtAudio->isStreamRunning();
+    const int nWarnings = g_nStreamWarnings.load(std::memory_order_relaxed);
+    const bool bWarningStorm = nWarnings - m_nWarningsSeen >= kWarningsOfALostStream;
+    m_nWarningsSeen = nWarnings;
+    return bWarningStorm || g_nStreamErrors.load() != m_nErrorsAtOpen || !m_pRtAudio->isStreamRunning();
 }

@@ -28,8 +28,9 @@ public:
     void Close() noexcept;
 
     bool IsOpen() const;
-    // The stream reported an error that ends it, or the host stopped it (a lost server).
-    bool IsLost() const;
+    // The stream reported an error that ends it, failed write after write since the last call, or
+    // the host stopped it: a lost server. Called now and then by one thread.
+    bool IsLost();
     int Rate() const { return m_nRate; }
     int PeriodFrames() const { return m_nPeriodFrames; }
     AudioApi Api() const { return m_api; }
@@ -45,5 +46,6 @@ private:
     int m_nRate = 0;
     int m_nPeriodFrames = 0;
     int m_nErrorsAtOpen = 0;
+    int m_nWarningsSeen = 0;
     std::string m_strNote;
 };
