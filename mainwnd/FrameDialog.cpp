@@ -90,7 +90,7 @@ void CFrameDialog::ListenToDevice()
                     pThis->RefreshInfoLine();
                     const QString strProblem = CurrentProblemLine();
                     if (!strProblem.isEmpty())
-                        std::fprintf(stderr, "%s\n", strProblem.toLocal8Bit().constData());
+                        std::fprintf(stderr, "velmora: %s\n", strProblem.toLocal8Bit().constData());
                 },
                 Qt::QueuedConnection);
         });
