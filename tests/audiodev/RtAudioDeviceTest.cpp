@@ -100,3 +100,36 @@ TEST(RtAudioDevice, WithoutAServerSaysSoAndStillPlaysOutItsBuffersAtItsRate)
     EXPECT_GT(nPlay, 0);
     EXPECT_GT(device.FramesMixed(), 0);
 }
+
+TEST(AudioOptions, DefaultPeriodKeepsThreePeriodsWithinSixMilliseconds)
+{
+    struct Case
+    {
+        int nRate;
+        int nFrames;
+    };
+    for (const Case& c :
+         {Case{22050, 32}, Case{44100, 64}, Case{48000, 64}, Case{96000, 128}, Case{8000, 16}})
+    {
+        EXPECT_EQ(DefaultPeriodFrames(c.nRate), c.nFrames) << c.nRate << " Hz";
+        // Three periods of it stay within 6 ms, and three of twice that would not (below the 128 cap).
+        EXPECT_LE(3.0 * c.nFrames / c.nRate, 0.006);
+        if (c.nFrames < 128 && c.nFrames > 16)
+        {
+            EXPECT_GT(3.0 * 2 * c.nFrames / c.nRate, 0.006);
+        }
+    }
+}
+
+TEST(AudioOptions, SoundSystemNamesReadInAnyLetterCase)
+{
+    EXPECT_EQ(AudioApiFromName("auto"), AudioApi::Default);
+    EXPECT_EQ(AudioApiFromName("JACK"), AudioApi::Jack);
+    EXPECT_EQ(AudioApiFromName("Pulse"), AudioApi::Pulse);
+    EXPECT_EQ(AudioApiFromName("alsa"), AudioApi::Alsa);
+    EXPECT_EQ(AudioApiFromName("oss"), std::nullopt);
+    EXPECT_EQ(AudioApiFromName(""), std::nullopt);
+    for (AudioApi api : SelectableAudioApis())
+        EXPECT_EQ(AudioApiFromName(AudioApiName(api)), api);
+    EXPECT_EQ(SelectableAudioApis().front(), AudioApi::Default);
+}

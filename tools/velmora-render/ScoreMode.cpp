@@ -67,7 +67,7 @@ const OptionRow<ScoreOptions> kScoreOptionRows[] = {
      [](ScoreOptions& o, std::string_view v) { return SetApiOption(o.m_playback.m_audio, v); }},
     {"--output-device", "NAME", "output device of --device, as --list-devices names it",
      [](ScoreOptions& o, std::string_view v) { return SetOutputDeviceOption(o.m_playback.m_audio, v); }},
-    {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: at most 10 ms)",
+    {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: 3 periods within 6 ms)",
      [](ScoreOptions& o, std::string_view v) { return SetBufferOption(o.m_playback.m_audio, v); }},
     // Taken before any other option is looked at (main.cpp); listed here for the usage.
     {"--list-devices", nullptr, "list the sound systems and their output devices, then exit",
