@@ -32,11 +32,11 @@ constexpr DialogControl kControls[] = {
     {kNoId, DlgKind::Line, "", 15, 236, 286, 1, 0},
     {kNoId, DlgKind::Label, "Sound Output", 15, 242, 100, 8, 0},
     {kNoId, DlgKind::Label, "Sound system", 30, 257, 60, 8, 0},
-    {1090, DlgKind::ComboBox, "", 95, 255, 90, 80, kTabStop},
+    {1090, DlgKind::ComboBox, "", 95, 255, 90, 40, kTabStop},
     {kNoId, DlgKind::Label, "Buffer", 195, 257, 30, 8, 0},
-    {1092, DlgKind::ComboBox, "", 225, 255, 76, 80, kTabStop},
+    {1092, DlgKind::ComboBox, "", 225, 255, 76, 40, kTabStop},
     {kNoId, DlgKind::Label, "Device", 30, 275, 60, 8, 0},
-    {1091, DlgKind::ComboBox, "", 95, 273, 206, 80, kTabStop},
+    {1091, DlgKind::ComboBox, "", 95, 273, 206, 22, kTabStop},
 };
 } // namespace
 
