@@ -3,7 +3,8 @@
 // server's own part (its buffer and sink latency for the stream) as the server reports it, printed
 // beside it.
 //
-// usage: audio_device_measure [auto|jack|pulse|alsa [NOTES]]   (defaults auto and 40)
+// usage: audio_device_measure [auto|jack|pulse|alsa [NOTES [BUFFER_FRAMES]]]   (defaults auto, 40 and the
+// default period)
 
 #include "AudioDeviceList.h"
 #include "EngineThreadParams.h"
@@ -12,6 +13,8 @@
 #include "KeyQ.h"
 #include "RenderContext.h"
 #include "RtAudioDevice.h"
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -99,6 +102,29 @@ private:
     PlayWatch& m_watch;
 };
 
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& tv)
+    { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Percent of one core the whole process (engine threads, audio callback) uses while one note is held.
+double CpuWhileOneNoteHeld(double dSeconds)
+{
+    g_keyQ.Put(new CKeyQItem(14, 0, 1));
+    std::this_thread::sleep_for(200ms);
+    const double dCpu0 = ProcessCpuSeconds();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(dSeconds));
+    const double dWall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double dCpu = ProcessCpuSeconds() - dCpu0;
+    g_keyQ.Put(new CKeyQItem(14, 0, 0));
+    return 100.0 * dCpu / dWall;
+}
+
 void PrintServerLatency(AudioApi api)
 {
     // What the server reports for this program's stream (PulseAudio) or its playback ports (JACK).
@@ -115,6 +141,7 @@ int main(int argc, char* argv[])
     options.m_api = argc > 1 ? AudioApiFromName(argv[1]).value_or(AudioApi::Default) : AudioApi::Default;
     options.m_bKeepTrying = false;
     const int nNotes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
+    options.m_nBufferFrames = argc > 3 ? std::atoi(argv[3]) : 0;
     SetSampleRate(kRate);
     g_nPolyphony = 4;
     g_nThreads = 1;
@@ -160,6 +187,7 @@ int main(int argc, char* argv[])
     std::printf("note event to first period out of the mixer (%d notes): median %.2f ms, max %.2f ms\n",
                 nNotes, latencies[latencies.size() / 2], latencies.back());
     PrintServerLatency(ResolveAudioApi(options.m_api));
+    std::printf("CPU, one note held 5 s: %.2f %% of one core\n", CpuWhileOneNoteHeld(5.0));
     StopEngineThreads(params);
     return 0;
 }
