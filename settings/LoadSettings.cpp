@@ -9,7 +9,6 @@
 #include "VelmoraSettings.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -30,7 +29,9 @@ QString DocumentsFolder()
     QString strDocuments = environment.m_strDocumentsFolder;
     if (strDocuments.isEmpty())
         strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!strDocuments.isEmpty() && QFileInfo(strDocuments).isDir())
+    // A documents folder that is reported but not made yet stays the default: falling back to home
+    // only until the desktop creates it would move the tone folder between runs.
+    if (!strDocuments.isEmpty())
         return strDocuments;
     return environment.m_strHomeFolder.isEmpty() ? QDir::homePath() : environment.m_strHomeFolder;
 }

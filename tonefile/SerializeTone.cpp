@@ -1,12 +1,12 @@
 #include "SerializeTone.h"
 
+#include "SafeFileWriter.h"
 #include "ToneCodec.h"
 #include "Utf8Path.h"
 
 #include <array>
 #include <cstdint>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -64,76 +64,28 @@ bool LoadTone(const fs::path& path, CTone& tone, ToneFileError* pError)
     return true;
 }
 
-// A name in path's folder that nothing uses yet and that the library never lists (it does not end
-// with the tone file extension). Empty if no free name turned up, which then fails to open.
-fs::path UnusedTempPath(const fs::path& path)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    static constexpr int kTries = 16;
-    std::random_device random;
-    for (int nTry = 0; nTry < kTries; ++nTry)
-    {
-        std::string strName = ".Velmora-save-";
-        for (int i = 0; i < 4; ++i)
-        {
-            const unsigned nBits = random();
-            for (int nShift = 0; nShift < 16; nShift += 4)
-                strName += kHex[(nBits >> nShift) & 0xFu];
-        }
-        const fs::path temp = path.parent_path() / (strName + ".tmp");
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(temp, ec)))
-            return temp;
-    }
-    return {};
-}
-
-// The new file keeps the access rights of the file it replaces.
-void KeepPermissions(const fs::path& path, const fs::path& temp)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::exists(status))
-        fs::permissions(temp, status.permissions(), ec);
-}
-
-// Writes the 257 bytes to a temporary file next to path and renames it over path only once they
-// were all written and flushed, so that an error (a full disk included) leaves the old file as it was.
+// Writes the 257 bytes through the safe writer: a temporary file renamed over path where the folder
+// allows it, so that an error (a full disk included) leaves the old file as it was; the file itself
+// where no new file can be made beside it; a link's target, a device as it is.
 bool StoreTone(const fs::path& path, const CTone& tone, ToneFileError* pError)
 {
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return Fail(pError, kStrFileCannotOpen, "Cannot write " + Quoted(path) + ": it is a folder");
-
-    const fs::path temp = UnusedTempPath(path);
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
-        return Fail(pError, kStrFileCannotOpen,
-                    "Cannot create the file " + Quoted(temp) + " to write " + Quoted(path) + ": " +
-                        OpenProblem(temp));
+    CSafeFileWriter writer;
+    std::string strWhy;
+    if (!writer.Open(path, strWhy))
+        return Fail(pError, kStrFileCannotOpen, strWhy);
 
     const ToneFileBytes bytes = EncodeTone(tone);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close(); // flushes; a full disk shows up here at the latest
-    if (file.fail())
+    writer.Write(std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    switch (writer.Commit(strWhy))
     {
-        fs::remove(temp, ec);
-        return Fail(pError, kStrFileReadWriteError,
-                    "Writing " + Quoted(path) +
-                        " failed: the bytes could not all be written (disk full or device "
-                        "error); the file is unchanged");
+    case CSafeFileWriter::ECommit::Done:
+        return true;
+    case CSafeFileWriter::ECommit::ReplaceFailed:
+        return Fail(pError, kStrFileCannotOpen, strWhy);
+    case CSafeFileWriter::ECommit::WriteFailed:
+        break;
     }
-
-    KeepPermissions(path, temp);
-    fs::rename(temp, path, ec);
-    if (ec)
-    {
-        std::error_code ecRemove;
-        fs::remove(temp, ecRemove);
-        return Fail(pError, kStrFileCannotOpen,
-                    "Cannot replace " + Quoted(path) + " with the written file: " + ec.message());
-    }
-    return true;
+    return Fail(pError, kStrFileReadWriteError, strWhy);
 }
 } // namespace
 

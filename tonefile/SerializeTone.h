@@ -20,9 +20,10 @@ struct ToneFileError
     std::string m_strDetail;
 };
 
-// bStore true: writes tone to path (257 bytes, version 3). The bytes go to a temporary file in the
-// same folder that replaces path only once everything was written and flushed, so a failed save
-// leaves an existing file as it was.
+// bStore true: writes tone to path (257 bytes, version 3) through CSafeFileWriter: where the folder
+// allows a new file, a temporary file replaces path only once everything was written and flushed, so
+// a failed save leaves an existing file as it was; where it does not, an existing file is written in
+// place. A symbolic link is written through and stays a link; the file keeps its access rights.
 // bStore false: reads path into tone. The file is decoded into a scratch record; tone changes only
 // when the whole file was read and every value is usable (algorithm 0..4, waveforms 0..5, finite
 // reals).

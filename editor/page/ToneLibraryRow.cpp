@@ -10,7 +10,6 @@
 #include "SerializeTone.h"
 #include "ToneLibrary.h"
 #include "UserPrompts.h"
-#include "Utf8Path.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -47,50 +46,13 @@ int RememberedIndex(const std::vector<std::string>& names, const std::optional<s
     return nNoCase;
 }
 
-// The file a Load list entry stands for: the entry's name followed by the extension in the letter
-// case the folder has it, as the listing matched it. So Lead.VELMORADAT, listed as Lead, is found
-// also where file names are case-sensitive, and x.Velmoradat.Velmoradat, listed as x.Velmoradat, is
-// not mistaken for x.Velmoradat. The spelling of g_strDatExt wins, then the first other one in byte
-// order; with none, g_strDatExt's spelling names the file.
-std::filesystem::path ListedFilePath(const std::filesystem::path& folder, const std::string& strName)
-{
-    const std::filesystem::path exact = ToneFilePath(folder, strName + g_strDatExt);
-    if (PathExists(exact))
-        return exact;
-    std::optional<std::string> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    {
-        const std::string strFile = Utf8FromPath(it->path().filename());
-        if (strFile.size() == strName.size() + g_strDatExt.size() && strFile.starts_with(strName) &&
-            EndsWithNoCase(strFile, g_strDatExt) && (!found || strFile < *found))
-            found = strFile;
-    }
-    return found ? ToneFilePath(folder, *found) : exact;
-}
-
-// The file a typed name is saved to: the name as typed when it ends with the extension (in any
-// letter case), else the file of the list entry of that name.
-std::filesystem::path TypedFilePath(const std::filesystem::path& folder, const std::string& strName)
-{
-    return EndsWithNoCase(strName, g_strDatExt) ? ToneFilePath(folder, strName)
-                                                : ListedFilePath(folder, strName);
-}
-
-// The file of strName (a list entry when bListed, else a typed name) in the data folder in force.
-// Nothing when there is no such file name: no folder is set (the name would land in the file
-// system's root), or the name holds a folder separator (the file would land outside the folder,
-// where the library never lists it).
+// The file of strName (a list entry when bListed, else a typed name) in the data folder in force;
+// nothing when there is no such file name (see ToneLibrary.h).
 std::optional<std::filesystem::path> LibraryFilePath(const QString& strName, bool bListed)
 {
-    if (g_strDatFolder.empty() || strName.contains(QLatin1Char('/')))
-        return std::nullopt;
-#ifdef _WIN32
-    if (strName.contains(QLatin1Char('\\')))
-        return std::nullopt;
-#endif
     const std::string strUtf8 = strName.toStdString();
-    return bListed ? ListedFilePath(DatFolderPath(), strUtf8) : TypedFilePath(DatFolderPath(), strUtf8);
+    return bListed ? ListedToneFilePath(DatFolderPath(), strUtf8)
+                   : TypedToneFilePath(DatFolderPath(), strUtf8);
 }
 
 // Reads the file of list entry strName into tone, or writes tone to the file of the typed name

@@ -156,17 +156,20 @@ TEST(LoadSettingsFolder, AFolderNameOutsideAsciiComesThroughAsUtf8)
     EXPECT_EQ(g_strDatFolder, strStored.toUtf8().toStdString());
 }
 
-TEST(LoadSettingsFolder, WithoutADocumentsFolderTheHomeFolderStandsIn)
+// The documents location is reported but not on disk yet: the default stays there, so the tone
+// folder does not move once the desktop creates the documents folder. Nothing is created, since only
+// the last level of the default folder ever is.
+TEST(LoadSettingsFolder, AReportedDocumentsFolderNotYetMadeStaysTheDefault)
 {
     CAppTestEnvironment environment;
     QDir(environment.Documents()).removeRecursively();
 
     LoadSettings();
 
-    const QString strExpected = QDir::toNativeSeparators(environment.Home() + "/Velmora");
+    const QString strExpected = QDir::toNativeSeparators(environment.Documents() + "/Velmora");
     EXPECT_EQ(QString::fromStdString(g_strDatFolder), strExpected);
-    EXPECT_TRUE(IsFolder(strExpected));
     EXPECT_FALSE(QFileInfo::exists(environment.Documents()));
+    EXPECT_FALSE(QFileInfo::exists(environment.Home() + "/Velmora"));
 }
 
 TEST(LoadSettingsStore, LoadingWritesNothing)

@@ -107,6 +107,29 @@ protected:
         EXPECT_TRUE(ParseScore(in, score, problem)) << problem.m_nLine << ": " << problem.m_strText;
         return score;
     }
+
+    // Renders score offline, keeping what the sink is handed: the whole mix and the size of each
+    // piece.
+    struct Mixed
+    {
+        ScoreResult m_result;
+        std::vector<int16_t> m_samples;
+        std::vector<size_t> m_pieces;
+    };
+
+    static Mixed Mix(const Score& score, const ScorePlayback& playback)
+    {
+        Mixed mixed;
+        mixed.m_result =
+            RenderScoreOffline(score, playback,
+                               [&](std::span<const int16_t> piece)
+                               {
+                                   mixed.m_samples.insert(mixed.m_samples.end(), piece.begin(), piece.end());
+                                   mixed.m_pieces.push_back(piece.size());
+                                   return true;
+                               });
+        return mixed;
+    }
 };
 
 // Eight notes of the default sine, each started at an odd time, all held until 1500 ms. With the
@@ -134,10 +157,10 @@ TEST_F(ScoreRenderTest, EightOverlappingNotesSoundAtTheirTimesWithoutUnderruns)
     std::vector<int16_t> mixes[2];
     for (int nThreads : {1, 2})
     {
-        const ScoreResult result = RenderScoreOffline(score, ScorePlayback{8, nThreads});
-        ASSERT_TRUE(result.m_bOk);
-        EXPECT_EQ(result.m_nUnderruns, 0);
-        mixes[nThreads - 1] = result.m_samples;
+        const Mixed mixed = Mix(score, ScorePlayback{8, nThreads});
+        ASSERT_TRUE(mixed.m_result.m_bOk);
+        EXPECT_EQ(mixed.m_result.m_nUnderruns, 0);
+        mixes[nThreads - 1] = mixed.m_samples;
     }
     EXPECT_EQ(mixes[0], mixes[1]) << "two threads changed the mix";
     const std::vector<int16_t>& mix = mixes[0];
@@ -190,23 +213,45 @@ TEST_F(ScoreRenderTest, HeldNoteIsTheNoteRenderedAlone)
     tone.m_ampEnv.m_dSustain = 0.6;
     tone.m_dPan = -0.4;
     SetLiveTone(0, tone);
-    const ScoreResult result = RenderScoreOffline(ParseText("0 on 20\n2000 off 20\n"), ScorePlayback{4, 1});
-    ASSERT_TRUE(result.m_bOk);
+    const Mixed mixed = Mix(ParseText("0 on 20\n2000 off 20\n"), ScorePlayback{4, 1});
+    ASSERT_TRUE(mixed.m_result.m_bOk);
     const int nHeldFrames = 2 * kTestRate;
     const std::vector<int16_t> alone = RenderNote(tone, 20, nHeldFrames, -1);
-    ASSERT_GE(result.m_samples.size(), alone.size());
+    ASSERT_GE(mixed.m_samples.size(), alone.size());
     for (size_t i = 0; i < alone.size(); ++i)
-        ASSERT_EQ(result.m_samples[i], alone[i]) << "frame " << i / 2;
+        ASSERT_EQ(mixed.m_samples[i], alone[i]) << "frame " << i / 2;
 }
 
 TEST_F(ScoreRenderTest, RenderingEndsTenSecondsAfterTheLastEventWhileANoteIsHeld)
 {
-    const ScoreResult result = RenderScoreOffline(ParseText("0 on 5\n100 on 7\n"), ScorePlayback{4, 1});
-    ASSERT_TRUE(result.m_bOk);
-    const int nFrames = static_cast<int>(result.m_samples.size() / 2);
+    const Score score = ParseText("0 on 5\n100 on 7\n");
+    const Mixed mixed = Mix(score, ScorePlayback{4, 1});
+    ASSERT_TRUE(mixed.m_result.m_bOk);
+    const int nFrames = static_cast<int>(mixed.m_samples.size() / 2);
     const int nLatest = (100 + 10000) * kTestRate / 1000;
     EXPECT_LE(nFrames, nLatest + kScorePeriodFrames);
     EXPECT_GE(nFrames, nLatest - kScorePeriodFrames);
+    // The bound known beforehand is exactly what a held note gives: whole periods up to 10 s after
+    // the last event.
+    const int nLastEventFrame = (100 * kTestRate + 999) / 1000;
+    const int nBound =
+        (nLastEventFrame + 10 * kTestRate + kScorePeriodFrames - 1) / kScorePeriodFrames * kScorePeriodFrames;
+    EXPECT_EQ(ScoreFramesAtMost(score, kTestRate), nBound);
+    EXPECT_EQ(nFrames, nBound);
+    // The mix reaches the sink period by period as it is made, never as one block at the end.
+    EXPECT_EQ(mixed.m_pieces.size(), static_cast<size_t>(nBound / kScorePeriodFrames));
+    for (const size_t nPiece : mixed.m_pieces)
+        ASSERT_EQ(nPiece, 2u * kScorePeriodFrames);
+}
+
+TEST_F(ScoreRenderTest, ASinkThatRefusesStopsTheRendering)
+{
+    int nPieces = 0;
+    const ScoreResult result = RenderScoreOffline(ParseText("0 on 5\n100 on 7\n"), ScorePlayback{4, 1},
+                                                  [&](std::span<const int16_t>) { return ++nPieces < 3; });
+    EXPECT_FALSE(result.m_bOk);
+    EXPECT_FALSE(result.m_strProblem.empty());
+    EXPECT_EQ(nPieces, 3);
 }
 
 // ---- velmora-render ---------------------------------------------------------------------------
@@ -357,5 +402,101 @@ TEST_F(RenderToolTest, ScoreModeArgumentsAreChecked)
     EXPECT_EQ(Run({"--score", score.string(), "--polyphony", "4", "--rate", "22050", "--out", out.string()}),
               0);
     EXPECT_TRUE(fs::exists(out));
+}
+} // namespace
+
+namespace
+{
+// Arguments and files around a score: each case's exit code and a part of its message.
+struct ScoreFileCase
+{
+    const char* m_szName;
+    int m_nExitCode;
+    const char* m_szMessage; // "" when the run succeeds
+};
+
+class ScoreFileTest : public RenderToolTest
+{
+protected:
+    int RunScore(const fs::path& score, const fs::path& out)
+    {
+        return Run({"--score", score.string(), "--rate", "22050", "--out", out.string()}, &m_strOutput);
+    }
+
+    std::string m_strOutput;
+};
+
+TEST_F(ScoreFileTest, AFolderIsNoScore)
+{
+    fs::create_directory(m_folder / "dir.score");
+    EXPECT_EQ(RunScore(m_folder / "dir.score", m_folder / "out.wav"), 1);
+    EXPECT_NE(m_strOutput.find("cannot open the score"), std::string::npos) << m_strOutput;
+    EXPECT_FALSE(fs::exists(m_folder / "out.wav"));
+}
+
+TEST_F(ScoreFileTest, AByteOrderMarkIsSkipped)
+{
+    const fs::path plain = Write("plain.score", "0 on 14\n100 off 14\n");
+    const fs::path marked = Write("marked.score", "\xEF\xBB\xBF"
+                                                  "0 on 14\n100 off 14\n");
+    ASSERT_EQ(RunScore(plain, m_folder / "plain.wav"), 0) << m_strOutput;
+    ASSERT_EQ(RunScore(marked, m_folder / "marked.wav"), 0) << m_strOutput;
+    const std::string strWav = Bytes(m_folder / "plain.wav");
+    ASSERT_GT(strWav.size(), 44u);
+    EXPECT_EQ(Bytes(m_folder / "marked.wav"), strWav);
+    // The mix was streamed into the file; the sizes in its header were set once its end was known.
+    const auto U32At = [&](size_t nOffset)
+    {
+        uint32_t n = 0;
+        for (size_t i = 0; i < 4; ++i)
+            n |= static_cast<uint32_t>(static_cast<unsigned char>(strWav[nOffset + i])) << (8 * i);
+        return n;
+    };
+    EXPECT_EQ(U32At(4), strWav.size() - 8);
+    EXPECT_EQ(U32At(40), strWav.size() - 44);
+}
+
+TEST_F(ScoreFileTest, AMarkAfterTheStartIsStillRefused)
+{
+    const fs::path score = Write("late.score", "0 on 14\n\xEF\xBB\xBF"
+                                               "100 off 14\n");
+    EXPECT_EQ(RunScore(score, m_folder / "out.wav"), 2);
+    EXPECT_NE(m_strOutput.find("late.score:2:"), std::string::npos) << m_strOutput;
+}
+
+TEST_F(ScoreFileTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept)
+{
+    const fs::path tone = m_folder / "same.Velmoradat";
+    CTone defaultTone;
+    ASSERT_TRUE(SerializeTone(true, tone, defaultTone));
+    const std::string strToneBytes = Bytes(tone);
+    const std::string strScore = "tone 0 " + tone.string() + "\n0 on 14\n100 off 14\n";
+    const fs::path score = Write("same.score", strScore);
+    fs::create_symlink(score, m_folder / "link.score");
+
+    EXPECT_EQ(RunScore(score, score), 2);
+    EXPECT_NE(m_strOutput.find("is the input"), std::string::npos) << m_strOutput;
+    EXPECT_EQ(RunScore(score, m_folder / "link.score"), 2); // the same file under another name
+    EXPECT_EQ(RunScore(score, tone), 2);
+    EXPECT_EQ(Bytes(score), strScore);
+    EXPECT_EQ(Bytes(tone), strToneBytes);
+    EXPECT_TRUE(fs::is_symlink(m_folder / "link.score"));
+}
+
+// 20000 s after the start plus the 10 s tail is about 3.5 GB at 44100 Hz, 1.8 GB at 22050 Hz: both
+// beyond the 1 GiB a WAV file holds. Refused at once, before a frame is rendered or a file made.
+TEST_F(ScoreFileTest, AScoreLongerThanAWavFileHoldsIsRefusedBeforeItSounds)
+{
+    const fs::path score = Write("long.score", "0 on 14\n20000000 off 14\n");
+    for (const char* szRate : {"22050", "44100"})
+    {
+        EXPECT_EQ(
+            Run({"--score", score.string(), "--rate", szRate, "--out", (m_folder / "long.wav").string()},
+                &m_strOutput),
+            2)
+            << szRate;
+        EXPECT_NE(m_strOutput.find("too long for a WAV file"), std::string::npos) << m_strOutput;
+        EXPECT_FALSE(fs::exists(m_folder / "long.wav"));
+    }
 }
 } // namespace

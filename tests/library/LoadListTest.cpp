@@ -2,8 +2,10 @@
 
 #include "DataFolder.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QStyledItemDelegate>
 
 namespace
 {
@@ -152,4 +154,36 @@ TEST_F(LoadListTest, AChoiceDuringARebuildDoesNothing)
     EXPECT_FALSE(Selected());
 }
 
+// A 240-character name: the open list stays within the page, the entry is drawn shortened in the
+// middle with the whole name as its tooltip, and choosing it loads the file of the whole name.
+TEST_F(LoadListTest, ALongNameIsShortenedAndTheListStaysWithinThePage)
+{
+    const QString strLong = QString(120, QChar('a')) + QString(120, QChar('z'));
+    WriteToneFile(strLong + ".Velmoradat", DistinctTone());
+    WriteFile("bass.Velmoradat", "x");
+    QAbstractItemView* pView = LoadList()->view();
+    const int nFullWidth = pView->fontMetrics().horizontalAdvance(strLong);
+    ASSERT_GT(nFullWidth, m_pPage->width()) << "the name must not fit the page for this test";
+
+    Choose(strLong,
+           [&]
+           {
+               QWidget* pPopup = pView->window();
+               ASSERT_TRUE(pPopup->isVisible());
+               const QRect page(m_pPage->mapToGlobal(QPoint(0, 0)), m_pPage->size());
+               EXPECT_LE(pPopup->width(), page.width());
+               EXPECT_GE(pPopup->geometry().left(), page.left());
+               EXPECT_LE(pPopup->geometry().right(), page.right());
+
+               const int nIndex = LoadList()->findText(strLong);
+               ASSERT_GE(nIndex, 0);
+               EXPECT_EQ(LoadList()->itemData(nIndex, Qt::ToolTipRole).toString(), strLong);
+               EXPECT_EQ(pView->textElideMode(), Qt::ElideMiddle);
+               EXPECT_NE(qobject_cast<QStyledItemDelegate*>(pView->itemDelegate()), nullptr);
+               EXPECT_LT(pView->visualRect(pView->model()->index(nIndex, 0)).width(), nFullWidth);
+           });
+
+    EXPECT_EQ(Selected(), strLong);
+    EXPECT_TRUE(SameTone(m_tone, DistinctTone()));
+}
 } // namespace

@@ -1,11 +1,14 @@
 #include "LibraryFixture.h"
 
+#include "ClosedFolder.h"
 #include "DataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+
+#include <filesystem>
 
 namespace
 {
@@ -124,16 +127,19 @@ TEST_P(Overwrite, AsksAndOnlyYesReplaces)
     EXPECT_TRUE(m_prompts.m_messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Overwrite,
-                         testing::Values(OverwriteCase{"No", "piano.Velmoradat", "piano", false},
-                                         OverwriteCase{"Yes", "piano.Velmoradat", "piano", true},
-                                         OverwriteCase{"YesTypedExtension", "piano.velmoradat",
-                                                       "piano.velmoradat", true},
-                                         // Lead is the entry of Lead.VELMORADAT: saving Lead replaces it.
-                                         OverwriteCase{"ListedSpellingNo", "Lead.VELMORADAT", "Lead", false},
-                                         OverwriteCase{"ListedSpellingYes", "Lead.VELMORADAT", "Lead", true}),
-                         [](const testing::TestParamInfo<OverwriteCase>& param)
-                         { return std::string(param.param.m_pszName); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Overwrite,
+    testing::Values(OverwriteCase{"No", "piano.Velmoradat", "piano", false},
+                    OverwriteCase{"Yes", "piano.Velmoradat", "piano", true},
+                    OverwriteCase{"YesTypedExtension", "piano.velmoradat", "piano.velmoradat", true},
+                    // Lead is the entry of Lead.VELMORADAT: saving Lead replaces it.
+                    OverwriteCase{"ListedSpellingNo", "Lead.VELMORADAT", "Lead", false},
+                    OverwriteCase{"ListedSpellingYes", "Lead.VELMORADAT", "Lead", true},
+                    // A typed extension in another letter case finds the file
+                    // too: one file remains.
+                    OverwriteCase{"TypedOtherCaseNo", "piano.Velmoradat", "piano.velmoradat", false},
+                    OverwriteCase{"TypedOtherCaseYes", "piano.Velmoradat", "piano.VELMORADAT", true}),
+    [](const testing::TestParamInfo<OverwriteCase>& param) { return std::string(param.param.m_pszName); });
 
 // A folder of the name is something that exists: the question comes, and the write then fails.
 TEST_F(SaveTest, AFolderOfTheNameCannotBeReplaced)
@@ -203,4 +209,48 @@ TEST_F(SaveTest, EnterInTheNameBoxSaves)
     EXPECT_TRUE(m_prompts.m_messages.empty());
 }
 
+// The folder takes no new file (read-only, or immutable), but the file itself may be written: Yes
+// writes it in place.
+TEST_F(SaveTest, AFolderClosedToNewEntriesHasTheFileWrittenInPlace)
+{
+    WriteFile("pre.Velmoradat", QByteArray(300, 'o'));
+    MakeWritableByAnyone(PathOf("pre.Velmoradat").toStdString());
+    CloseFolderToNewEntries(Folder().toStdString());
+    m_tone = DistinctTone();
+    m_prompts.m_answers = {true};
+    {
+        const CClosedFolderAccess access;
+        ASSERT_FALSE(CanCreateIn(Folder().toStdString()));
+        SaveAs("pre");
+    }
+    QFile::setPermissions(Folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_EQ(m_prompts.m_questions, std::vector<QString>{QString::fromUtf8(kOverwrite)});
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(ReadFile("pre.Velmoradat"), BytesOf(DistinctTone()));
+    EXPECT_EQ(FolderEntries(), QStringList{"pre.Velmoradat"});
+}
+
+// A link of the tone's name is written through to its target, keeps being a link, and the target
+// keeps its access rights.
+TEST_F(SaveTest, ALinkIsWrittenThroughAndStays)
+{
+    ASSERT_TRUE(QDir(Folder()).mkdir("real"));
+    WriteFile("real/x.Velmoradat", QByteArray(300, 'o'));
+    std::filesystem::permissions(PathOf("real/x.Velmoradat").toStdString(), std::filesystem::perms(0600));
+    ASSERT_TRUE(QFile::link("real/x.Velmoradat", PathOf("x.Velmoradat")));
+    m_tone = DistinctTone();
+    m_prompts.m_answers = {true};
+
+    SaveAs("x");
+
+    EXPECT_EQ(m_prompts.m_questions, std::vector<QString>{QString::fromUtf8(kOverwrite)});
+    EXPECT_TRUE(QFileInfo(PathOf("x.Velmoradat")).isSymLink());
+    EXPECT_EQ(QFileInfo(PathOf("x.Velmoradat")).symLinkTarget(), PathOf("real/x.Velmoradat"));
+    EXPECT_EQ(ReadFile("real/x.Velmoradat"), BytesOf(DistinctTone()));
+    EXPECT_EQ(std::filesystem::status(PathOf("real/x.Velmoradat").toStdString()).permissions(),
+              std::filesystem::perms(0600));
+    EXPECT_EQ(FolderEntries(), (QStringList{"real", "x.Velmoradat"}));
+    EXPECT_EQ(QDir(PathOf("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"x.Velmoradat"});
+}
 } // namespace

@@ -30,8 +30,15 @@ int16_t Sine(double dHz, int t, int nRate, double dGain)
 struct RunResult
 {
     int m_nExit;
-    std::string m_strError; // what the program wrote to stderr
+    std::string m_strError;  // what the program wrote to stderr
+    std::string m_strOutput; // and to stdout
 };
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // Each test gets an empty output folder; the program's stderr is kept beside it.
 class RenderTool : public testing::Test
@@ -51,7 +58,7 @@ protected:
 
     void TearDown() override { fs::remove_all(m_root); }
 
-    fs::path Out(const char* szName) const { return m_root / "out" / szName; }
+    fs::path Out(const std::string& strName) const { return m_root / "out" / strName; }
 
     RunResult Run(const std::vector<std::string>& args) const
     {
@@ -59,11 +66,10 @@ protected:
         for (const std::string& strArg : args)
             strCommand += " '" + strArg + "'";
         const fs::path errorFile = m_root / "stderr.txt";
-        strCommand += " 2>'" + errorFile.string() + "'";
+        const fs::path outputFile = m_root / "stdout.txt";
+        strCommand += " 2>'" + errorFile.string() + "' >'" + outputFile.string() + "'";
         const int nStatus = std::system(strCommand.c_str());
-        std::ifstream error(errorFile);
-        RunResult result{
-            -1, std::string(std::istreambuf_iterator<char>(error), std::istreambuf_iterator<char>())};
+        RunResult result{-1, FileText(errorFile), FileText(outputFile)};
 #ifdef _WIN32
         result.m_nExit = nStatus;
 #else
@@ -242,5 +248,130 @@ TEST_F(RenderTool, UnwritableOutputExitsWithoutLeftovers)
     EXPECT_EQ(result.m_nExit, 1);
     EXPECT_NE(result.m_strError.find("f.wav"), std::string::npos) << result.m_strError;
     EXPECT_TRUE(OutputFolder().empty());
+}
+
+// Options of the other mode after the mode is chosen, and words that look like options as values.
+const BadArgsCase kModeMixCases[] = {
+    {"note option with a score", {"--score", "@score", "--key", "3", "--out", "@"}},
+    {"score option without a score", {"--polyphony", "4", "--out", "@"}},
+    {"device without a score", {"--device"}},
+    {"note option before the score", {"--frames", "100", "--score", "@score", "--out", "@"}},
+};
+
+class RenderToolModeMix : public RenderTool, public testing::WithParamInterface<BadArgsCase>
+{
+};
+
+TEST_P(RenderToolModeMix, IsRefusedWithTheOptionNamed)
+{
+    const BadArgsCase& c = GetParam();
+    std::ofstream(m_root / "s.score") << "0 on 14\n100 off 14\n";
+    std::vector<std::string> args = c.m_args;
+    for (std::string& strArg : args)
+        strArg = strArg == "@"        ? Out("x.wav").string()
+                 : strArg == "@score" ? (m_root / "s.score").string()
+                                      : strArg;
+    const RunResult result = Run(args);
+    EXPECT_EQ(result.m_nExit, 2) << c.m_szWhat;
+    EXPECT_NE(result.m_strError.find("usage: velmora-render"), std::string::npos) << c.m_szWhat;
+    EXPECT_TRUE(OutputFolder().empty()) << c.m_szWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, RenderToolModeMix, testing::ValuesIn(kModeMixCases));
+
+// --help wherever it stands as an option: the usage of both modes on stdout, exit 0, nothing written.
+const std::vector<std::string> kHelpCases[] = {
+    {"--help"},
+    {"--key", "3", "--help"},
+    {"--score", "@score", "--help"},
+    {"--score", "@score", "--out", "@", "--help"},
+    {"--help", "--score", "@score", "--device"},
+};
+
+class RenderToolHelp : public RenderTool, public testing::WithParamInterface<std::vector<std::string>>
+{
+};
+
+TEST_P(RenderToolHelp, PrintsTheUsageAndExitsZero)
+{
+    std::vector<std::string> args = GetParam();
+    for (std::string& strArg : args)
+        strArg = strArg == "@"        ? Out("x.wav").string()
+                 : strArg == "@score" ? (m_root / "s.score").string()
+                                      : strArg;
+    const RunResult result = Run(args);
+    EXPECT_EQ(result.m_nExit, 0) << result.m_strError;
+    EXPECT_NE(result.m_strOutput.find("usage: velmora-render"), std::string::npos) << result.m_strOutput;
+    EXPECT_NE(result.m_strOutput.find("--score FILE"), std::string::npos) << result.m_strOutput;
+    EXPECT_TRUE(OutputFolder().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, RenderToolHelp, testing::ValuesIn(kHelpCases));
+
+// Each option takes the next argument as its value, whatever it looks like: this is the note mode
+// with a tone file named "--score", which does not exist.
+TEST_F(RenderTool, AnOptionLikeValueIsAValue)
+{
+    const RunResult result = Run({"--tone", "--score", "--out", Out("x.wav").string()});
+    EXPECT_EQ(result.m_nExit, 1) << result.m_strError;
+    EXPECT_NE(result.m_strError.find(kStrFileCannotOpen), std::string::npos) << result.m_strError;
+    EXPECT_NE(result.m_strError.find("'--score'"), std::string::npos) << result.m_strError;
+    EXPECT_TRUE(OutputFolder().empty());
+}
+
+TEST_F(RenderTool, ADeviceIsWrittenDirectlyAndKept)
+{
+    const RunResult toNull = Run({"--frames", "100", "--out", "/dev/null"});
+    EXPECT_EQ(toNull.m_nExit, 0) << toNull.m_strError;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const RunResult toFull = Run({"--frames", "100", "--out", "/dev/full"});
+    EXPECT_EQ(toFull.m_nExit, 1);
+    EXPECT_NE(toFull.m_strError.find("WAV file not writable"), std::string::npos) << toFull.m_strError;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(RenderTool, ALinkIsWrittenThroughAndTheTargetKeepsItsMode)
+{
+    const fs::path target = Out("real.wav");
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms(0600));
+    fs::create_symlink("real.wav", Out("link.wav"));
+
+    const RunResult result = Run({"--frames", "100", "--out", Out("link.wav").string()});
+    ASSERT_EQ(result.m_nExit, 0) << result.m_strError;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Out("link.wav"))));
+    EXPECT_EQ(fs::read_symlink(Out("link.wav")), fs::path("real.wav"));
+    EXPECT_EQ(fs::file_size(target), 44u + 4u * 100u);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600));
+    EXPECT_EQ(OutputFolder().size(), 2u); // no temporary file left beside them
+}
+
+TEST_F(RenderTool, TheLongestFileNameIsWritten)
+{
+    const std::string strName = std::string(255 - 4, 'w') + ".wav";
+    const RunResult result = Run({"--frames", "100", "--out", Out(strName).string()});
+    ASSERT_EQ(result.m_nExit, 0) << result.m_strError;
+    EXPECT_EQ(OutputFolder(), std::vector<std::string>{strName});
+    EXPECT_EQ(fs::file_size(Out(strName)), 44u + 4u * 100u);
+}
+
+// The same file under another name (a hard link shares device and inode): refused, input kept.
+TEST_F(RenderTool, AnOutputThatIsTheToneFileIsRefused)
+{
+    CTone tone;
+    const fs::path toneFile = Out("same.Velmoradat");
+    ToneFileError error;
+    ASSERT_TRUE(SerializeTone(true, toneFile, tone, &error)) << error.m_strDetail;
+    const std::string strBytes = FileText(toneFile);
+    fs::create_hard_link(toneFile, Out("other-name.wav"));
+
+    for (const char* szOut : {"same.Velmoradat", "other-name.wav"})
+    {
+        const RunResult result = Run({"--tone", toneFile.string(), "--out", Out(szOut).string()});
+        EXPECT_EQ(result.m_nExit, 2) << szOut;
+        EXPECT_NE(result.m_strError.find("is the input"), std::string::npos) << result.m_strError;
+        EXPECT_EQ(FileText(toneFile), strBytes) << szOut;
+    }
 }
 } // namespace

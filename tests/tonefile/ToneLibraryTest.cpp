@@ -71,11 +71,11 @@ TEST_F(ToneLibraryTest, ASavedNameComesBackInTheListAndLoads)
     const std::string strName = "ピアノ \\ 1"; // UTF-8; a backslash is an ordinary character here
     CTone tone;
     tone.m_nAlgorithm = 4;
-    ASSERT_TRUE(SerializeTone(true, ToneFilePath(m_folder.Path(), strName), tone));
+    ASSERT_TRUE(SerializeTone(true, *ToneFilePath(m_folder.Path(), strName), tone));
     EXPECT_EQ(ListToneNames(m_folder.Path()), std::vector<std::string>{strName});
 
     CTone loaded;
-    ASSERT_TRUE(SerializeTone(false, ToneFilePath(m_folder.Path(), strName), loaded));
+    ASSERT_TRUE(SerializeTone(false, *ToneFilePath(m_folder.Path(), strName), loaded));
     EXPECT_EQ(loaded.m_nAlgorithm, 4);
 }
 
@@ -129,17 +129,86 @@ INSTANTIATE_TEST_SUITE_P(Names, ToneFileNameTest,
 TEST(ToneFilePath, IsTheFolderASeparatorAndTheFileName)
 {
     const std::filesystem::path folder = std::filesystem::path("data") / "Velmora";
-    EXPECT_EQ(ToneFilePath(folder, "piano"), folder / "piano.Velmoradat");
-    EXPECT_EQ(ToneFilePath(folder, "piano.velmoradat"), folder / "piano.velmoradat");
+    EXPECT_EQ(*ToneFilePath(folder, "piano"), folder / "piano.Velmoradat");
+    EXPECT_EQ(*ToneFilePath(folder, "piano.velmoradat"), folder / "piano.velmoradat");
 }
 
-TEST(ToneFilePath, ANameStartingWithASeparatorStaysInsideTheFolder)
+// Names that would reach a file outside the folder, or in a folder below it, name no file at all.
+TEST(ToneFilePath, ANameWithASeparatorOrNoFolderNamesNoFile)
 {
     const std::filesystem::path folder = std::filesystem::path("data") / "Velmora";
-    const std::string strPath = ToneFilePath(folder, "/etc/x").generic_string();
-    EXPECT_EQ(strPath.rfind(folder.generic_string() + "/", 0), 0u) << strPath;
-    EXPECT_EQ(std::filesystem::path(strPath).lexically_normal(), folder / "etc" / "x.Velmoradat");
+    for (const char* szName : {"../x", "/etc/x", "sub/x", "..//x.Velmoradat", "x/", "/"})
+    {
+        EXPECT_FALSE(ToneFilePath(folder, szName)) << szName;
+        EXPECT_FALSE(ListedToneFilePath(folder, szName)) << szName;
+        EXPECT_FALSE(TypedToneFilePath(folder, szName)) << szName;
+    }
+    EXPECT_FALSE(ToneFilePath({}, "piano")) << "no folder set";
+    EXPECT_FALSE(TypedToneFilePath({}, "piano"));
+    // Dots alone stay a file name in the folder once the extension is on them.
+    EXPECT_EQ(ToneFilePath(folder, ".."), folder / "...Velmoradat");
+#ifndef _WIN32
+    EXPECT_EQ(ToneFilePath(folder, "..\\x"), folder / "..\\x.Velmoradat");
+#else
+    EXPECT_FALSE(ToneFilePath(folder, "..\\x"));
+#endif
 }
+
+// Which file a listed entry or a typed name stands for, given the files in the folder.
+struct NameRuleCase
+{
+    const char* m_szName;
+    std::vector<std::string> m_files; // in the folder beforehand
+    const char* m_szEntry;            // the Load list entry or the typed name
+    bool m_bTyped;
+    const char* m_szFile; // the file it stands for
+};
+
+const NameRuleCase kNameRuleCases[] = {
+    {"PlainNameNewFile", {}, "piano", true, "piano.Velmoradat"},
+    {"TypedExtensionNewFileAsTyped", {}, "piano.velmoradat", true, "piano.velmoradat"},
+    {"TypedExtensionFindsTheFileInOtherCase",
+     {"piano.Velmoradat"},
+     "piano.velmoradat",
+     true,
+     "piano.Velmoradat"},
+    {"TypedUpperExtensionFindsIt", {"piano.Velmoradat"}, "piano.VELMORADAT", true, "piano.Velmoradat"},
+    {"TypedExactSpellingWins",
+     {"piano.Velmoradat", "piano.velmoradat"},
+     "piano.velmoradat",
+     true,
+     "piano.velmoradat"},
+    {"TypedPlainNameFindsAnOddExtension", {"Lead.VELMORADAT"}, "Lead", true, "Lead.VELMORADAT"},
+    {"NameCaseStillMatters", {"piano.Velmoradat"}, "Piano.velmoradat", true, "Piano.velmoradat"},
+    {"ListedOddExtension", {"Lead.VELMORADAT"}, "Lead", false, "Lead.VELMORADAT"},
+    {"ListedPrefersTheUsualSpelling", {"a.VELMORADAT", "a.Velmoradat"}, "a", false, "a.Velmoradat"},
+    {"ListedNameEndingWithTheExtension",
+     {"x.Velmoradat", "x.Velmoradat.Velmoradat"},
+     "x.Velmoradat",
+     false,
+     "x.Velmoradat.Velmoradat"},
+    {"ListedGoneFile", {}, "gone", false, "gone.Velmoradat"},
+};
+
+class NameRuleTest : public ToneLibraryTest, public testing::WithParamInterface<NameRuleCase>
+{
+};
+
+TEST_P(NameRuleTest, NamesTheFileOfTheLibrary)
+{
+    const NameRuleCase& c = GetParam();
+    for (const std::string& strFile : c.m_files)
+        MakeFile(strFile);
+    const std::optional<std::filesystem::path> path = c.m_bTyped
+                                                          ? TypedToneFilePath(m_folder.Path(), c.m_szEntry)
+                                                          : ListedToneFilePath(m_folder.Path(), c.m_szEntry);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, m_folder.Path() / c.m_szFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameRuleTest, testing::ValuesIn(kNameRuleCases),
+                         [](const testing::TestParamInfo<NameRuleCase>& caseInfo)
+                         { return std::string(caseInfo.param.m_szName); });
 
 TEST_F(ToneLibraryTest, ExistenceCoversFilesFoldersAndLinks)
 {

@@ -30,14 +30,6 @@ bool SetBufferOption(AudioOptions& options, std::string_view strValue)
     return true;
 }
 
-bool IsListDevicesCommand(std::span<const char* const> args)
-{
-    for (const char* szArg : args)
-        if (std::string_view(szArg) == "--list-devices")
-            return true;
-    return false;
-}
-
 void PrintDeviceList(std::ostream& out)
 {
     for (AudioApi api : SelectableAudioApis())

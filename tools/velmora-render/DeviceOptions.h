@@ -3,7 +3,6 @@
 #include "AudioOptions.h"
 
 #include <iosfwd>
-#include <span>
 #include <string_view>
 
 // The sound output options of velmora-render --device: --api NAME, --output-device NAME and
@@ -13,8 +12,6 @@ bool SetApiOption(AudioOptions& options, std::string_view strValue);
 bool SetOutputDeviceOption(AudioOptions& options, std::string_view strValue);
 bool SetBufferOption(AudioOptions& options, std::string_view strValue);
 
-// The argument list asks for the device list.
-bool IsListDevicesCommand(std::span<const char* const> args);
 // Prints every sound system this build can play through with its output devices, the default device
 // first, or why it has none; one line per system and per device.
 void PrintDeviceList(std::ostream& out);

@@ -8,12 +8,14 @@
 #include <string_view>
 
 // A command-line option of velmora-render: its name, the name of its value in the usage (nullptr for
-// a flag without a value), its help line, and how it sets the options record (false: a bad value).
+// a flag without a value), its help line, the modes it belongs to (a mask of mode bits), and how it
+// sets the options record (false: a bad value).
 template <class Options> struct OptionRow
 {
     const char* m_szName;
     const char* m_szValue;
     const char* m_szHelp;
+    unsigned m_nModes;
     bool (*m_pfnSet)(Options&, std::string_view);
 };
 
@@ -25,11 +27,14 @@ inline bool ParseWholeInt(std::string_view strText, int& nValue)
     return !strText.empty() && ec == std::errc() && ptr == pEnd;
 }
 
-// Sets `options` from the arguments by the table. False with a one-line reason in strProblem when an
-// argument is not in the table, lacks its value or has a bad one.
-template <class Options>
+// Sets `options` from the arguments by the table, in order: each option takes the argument after it
+// as its value, whatever that looks like. onUsed(row) is called for every option given; parsing ends
+// early, successfully, after an option for which bStop(options) turns true (--help). False with a
+// one-line reason in strProblem when an argument is not in the table, lacks its value or has a bad
+// one.
+template <class Options, class Used, class Stop>
 bool ParseOptionTable(std::span<const char* const> args, std::span<const OptionRow<Options>> rows,
-                      Options& options, std::string& strProblem)
+                      Options& options, Used&& onUsed, Stop&& bStop, std::string& strProblem)
 {
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -56,6 +61,9 @@ bool ParseOptionTable(std::span<const char* const> args, std::span<const OptionR
             strProblem = "bad value '" + std::string(strValue) + "' for " + std::string(strName);
             return false;
         }
+        onUsed(*pRow);
+        if (bStop(options))
+            return true;
     }
     return true;
 }

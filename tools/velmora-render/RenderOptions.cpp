@@ -1,74 +1,95 @@
 #include "RenderOptions.h"
 
+#include "AudioGlobals.h"
+#include "DeviceOptions.h"
 #include "OptionTable.h"
 
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace
 {
+constexpr unsigned kEveryMode = ~0u;
 constexpr int kHighestKey = 45;
-constexpr int kLongestSeconds = 600; // longest sound written: 10 minutes at the chosen rate
+constexpr int kLongestSeconds = 600; // longest note written: 10 minutes at the chosen rate
 
-bool SetTone(RenderOptions& options, std::string_view strValue)
+bool SetPath(std::filesystem::path& path, std::string_view strValue)
 {
-    options.m_toneFile = std::filesystem::path(strValue);
+    path = std::filesystem::path(strValue);
     return !strValue.empty();
 }
 
-bool SetKey(RenderOptions& options, std::string_view strValue)
+bool SetRate(int& nRate, std::string_view strValue)
 {
-    return ParseWholeInt(strValue, options.m_nKey) && options.m_nKey >= 0 && options.m_nKey <= kHighestKey;
+    return ParseWholeInt(strValue, nRate) && (nRate == 22050 || nRate == 44100);
 }
 
-bool SetRate(RenderOptions& options, std::string_view strValue)
+bool SetInRange(int& nValue, std::string_view strValue, int nLowest, int nHighest)
 {
-    return ParseWholeInt(strValue, options.m_nRate) && (options.m_nRate == 22050 || options.m_nRate == 44100);
+    return ParseWholeInt(strValue, nValue) && nValue >= nLowest && nValue <= nHighest;
 }
 
-bool SetFrames(RenderOptions& options, std::string_view strValue)
-{
-    return ParseWholeInt(strValue, options.m_nFrames) && options.m_nFrames > 0;
-}
-
-bool SetRelease(RenderOptions& options, std::string_view strValue)
-{
-    return ParseWholeInt(strValue, options.m_nReleaseFrame) && options.m_nReleaseFrame >= 0;
-}
-
-bool SetOut(RenderOptions& options, std::string_view strValue)
-{
-    options.m_outFile = std::filesystem::path(strValue);
-    return !strValue.empty();
-}
-
-bool SetThreads(RenderOptions& options, std::string_view strValue)
-{
-    return ParseWholeInt(strValue, options.m_nThreads) &&
-           (options.m_nThreads == 1 || options.m_nThreads == 2);
-}
+constexpr int kNoLimit = 0x7FFFFFFF;
 
 const OptionRow<RenderOptions> kOptionRows[] = {
-    {"--tone", "FILE", "tone file to play (default: the default tone)", SetTone},
-    {"--key", "K", "key number 0..45 (default 14, 440 Hz at octave 2)", SetKey},
-    {"--rate", "22050|44100", "frames per second (default 44100)", SetRate},
-    {"--frames", "N", "frames to write, up to 10 minutes (default: 2 seconds)", SetFrames},
-    {"--release", "FRAME", "note-off at the first render call starting at or after FRAME", SetRelease},
-    {"--threads", "1|2", "oscillator threads; the output is the same with either (default 1)", SetThreads},
-    {"--out", "FILE.wav", "the WAV file to write (required)", SetOut},
-    {"--help", nullptr, "show this text",
-     [](RenderOptions& options, std::string_view)
+    {"--score", "FILE", "play this score instead of one note", kModeScore,
+     [](RenderOptions& o, std::string_view v)
      {
-         options.m_bHelp = true;
+         o.m_nMode = kModeScore;
+         return SetPath(o.m_scoreFile, v);
+     }},
+    {"--tone", "FILE", "tone file to play (default: the default tone)", kModeNote,
+     [](RenderOptions& o, std::string_view v) { return SetPath(o.m_toneFile, v); }},
+    {"--key", "K", "key number 0..45 (default 14, 440 Hz at octave 2)", kModeNote,
+     [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nKey, v, 0, kHighestKey); }},
+    {"--rate", "22050|44100", "frames per second (default 44100)", kModeNote | kModeScore,
+     [](RenderOptions& o, std::string_view v) { return SetRate(o.m_nRate, v); }},
+    {"--frames", "N", "frames to write, up to 10 minutes (default: 2 seconds)", kModeNote,
+     [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nFrames, v, 1, kNoLimit); }},
+    {"--release", "FRAME", "note-off at the first render call starting at or after FRAME", kModeNote,
+     [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nReleaseFrame, v, 0, kNoLimit); }},
+    {"--polyphony", "N", "voices, 1..256 (default 8)", kModeScore,
+     [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nPolyphony, v, 1, kMaxPolyphony); }},
+    {"--threads", "1|2", "oscillator threads; the output is the same with either (default 1)",
+     kModeNote | kModeScore,
+     [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nThreads, v, 1, 2); }},
+    {"--out", "FILE.wav", "the WAV file to write", kModeNote | kModeScore,
+     [](RenderOptions& o, std::string_view v) { return SetPath(o.m_outFile, v); }},
+    {"--device", nullptr, "play the score on the sound device", kModeScore,
+     [](RenderOptions& o, std::string_view)
+     {
+         o.m_bDevice = true;
+         return true;
+     }},
+    {"--api", "NAME", "sound system of --device: auto, jack, pulse, alsa (default auto)", kModeScore,
+     [](RenderOptions& o, std::string_view v) { return SetApiOption(o.m_audio, v); }},
+    {"--output-device", "NAME", "output device of --device, as --list-devices names it", kModeScore,
+     [](RenderOptions& o, std::string_view v) { return SetOutputDeviceOption(o.m_audio, v); }},
+    {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: 3 periods within 6 ms)", kModeScore,
+     [](RenderOptions& o, std::string_view v) { return SetBufferOption(o.m_audio, v); }},
+    {"--list-devices", nullptr, "list the sound systems and their output devices", kEveryMode,
+     [](RenderOptions& o, std::string_view)
+     {
+         o.m_bListDevices = true;
+         return true;
+     }},
+    {"--help", nullptr, "show this text", kEveryMode,
+     [](RenderOptions& o, std::string_view)
+     {
+         o.m_bHelp = true;
          return true;
      }},
 };
 
-// Checks that need every option: the default length and the limit follow the rate.
-bool Finish(RenderOptions& options, std::string& strProblem)
+const char* ModeName(unsigned nMode)
 {
-    if (options.m_bHelp)
-        return true;
+    return nMode == kModeScore ? "--score" : "a single note";
+}
+
+// Checks of the note mode: the output, the default length and its limit, which follow the rate.
+bool FinishNote(RenderOptions& options, std::string& strProblem)
+{
     if (options.m_outFile.empty())
     {
         strProblem = "--out is required";
@@ -83,20 +104,51 @@ bool Finish(RenderOptions& options, std::string& strProblem)
     }
     return true;
 }
+
+bool FinishScore(const RenderOptions& options, std::string& strProblem)
+{
+    if (options.m_outFile.empty() == !options.m_bDevice)
+    {
+        strProblem = "--score needs exactly one of --out FILE.wav and --device";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool ParseRenderOptions(std::span<const char* const> args, RenderOptions& options, std::string& strProblem)
 {
-    if (!ParseOptionTable<RenderOptions>(args, kOptionRows, options, strProblem))
+    // The mode is known only once every option is read: rows are checked against it afterwards.
+    std::vector<const OptionRow<RenderOptions>*> used;
+    if (!ParseOptionTable<RenderOptions>(
+            args, kOptionRows, options, [&](const OptionRow<RenderOptions>& row) { used.push_back(&row); },
+            [](const RenderOptions& o) { return o.m_bHelp || o.m_bListDevices; }, strProblem))
         return false;
-    return Finish(options, strProblem);
+    if (options.m_bHelp || options.m_bListDevices)
+        return true;
+    for (const OptionRow<RenderOptions>* pRow : used)
+    {
+        if ((pRow->m_nModes & options.m_nMode) == 0)
+        {
+            strProblem = std::string(pRow->m_szName) + " is not an option of " + ModeName(options.m_nMode);
+            return false;
+        }
+    }
+    return options.m_nMode == kModeScore ? FinishScore(options, strProblem) : FinishNote(options, strProblem);
 }
 
 void PrintUsage(std::ostream& out)
 {
     out << "usage: velmora-render [--tone FILE] [--key K] [--rate 22050|44100] [--frames N] [--release "
-           "FRAME] "
-           "[--threads 1|2] --out FILE.wav\n"
-           "Renders one note of a tone into a 16-bit stereo WAV file.\n";
+           "FRAME]\n"
+           "                      [--threads 1|2] --out FILE.wav\n"
+           "       velmora-render --score FILE [--rate 22050|44100] [--polyphony N] [--threads 1|2]\n"
+           "                      (--out FILE.wav | --device [--api NAME] [--output-device NAME] [--buffer "
+           "FRAMES])\n"
+           "       velmora-render --list-devices\n"
+           "Renders one note of a tone into a 16-bit stereo WAV file, or plays a score through the voice\n"
+           "streaming thread: lines 'tone INDEX FILE', 'TIME on KEY [INDEX]' and 'TIME off KEY [INDEX]'\n"
+           "(TIME in ms, KEY 0..45, INDEX 0 or 1), '#' starts a comment. With a score, --out writes the mix\n"
+           "as the device would have played it; --device plays it.\n";
     PrintOptionTable<RenderOptions>(out, kOptionRows);
 }

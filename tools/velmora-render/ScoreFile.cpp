@@ -5,11 +5,13 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 namespace
 {
 constexpr int kHighestKey = 45;
 constexpr int kToneCount = 2;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool ParseWholeInt(const std::string& strText, int& nValue)
 {
@@ -111,6 +113,9 @@ bool ParseScore(std::istream& in, Score& score, ScoreProblem& problem)
     std::string strLine;
     for (int nLine = 1; std::getline(in, strLine); ++nLine)
     {
+        // Editors that save UTF-8 with a byte order mark put it before the first line.
+        if (nLine == 1 && strLine.starts_with(kUtf8ByteOrderMark))
+            strLine.erase(0, kUtf8ByteOrderMark.size());
         if (!ParseLine(strLine, score, problem.m_strText))
         {
             problem.m_nLine = nLine;
@@ -124,10 +129,15 @@ bool ParseScore(std::istream& in, Score& score, ScoreProblem& problem)
 
 bool ReadScoreFile(const std::filesystem::path& path, Score& score, ScoreProblem& problem)
 {
-    std::ifstream file(path);
-    if (!file)
+    // A folder opens as a stream on some systems and then reads as empty.
+    std::error_code ec;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(path, ec))
+        file.open(path);
+    if (!file.is_open())
     {
-        problem = {0, "cannot open the score " + path.string()};
+        problem = {0, "cannot open the score " + path.string() +
+                          (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "")};
         return false;
     }
     return ParseScore(file, score, problem);

@@ -7,7 +7,8 @@
 
 // A score for velmora-render: tone files for the two live tones, then note events in time.
 //
-// One entry a line; blank lines and lines starting with # are ignored; words are separated by blanks:
+// One entry a line (a UTF-8 byte order mark before the first is skipped); blank lines and lines starting with
+// # are ignored; words are separated by blanks:
 //   tone INDEX FILE       load FILE into live tone INDEX (0 or 1); only before the first event
 //   TIME on KEY [INDEX]   note-on of key KEY (0..45) with live tone INDEX (0 or 1, default 0)
 //   TIME off KEY [INDEX]  note-off of key KEY
@@ -44,5 +45,5 @@ struct ScoreProblem
 // Reads a whole score. False with *pProblem filled at the first malformed line.
 bool ParseScore(std::istream& in, Score& score, ScoreProblem& problem);
 
-// ParseScore on a file; a file that cannot be opened is a problem at line 0.
+// ParseScore on a file; a file that cannot be opened, or a folder, is a problem at line 0.
 bool ReadScoreFile(const std::filesystem::path& path, Score& score, ScoreProblem& problem);

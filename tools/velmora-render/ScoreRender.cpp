@@ -157,7 +157,14 @@ template <class Predicate> bool WaitUntil(Predicate bDone, std::chrono::steady_c
 }
 } // namespace
 
-ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback)
+int64_t ScoreFramesAtMost(const Score& score, int nRate)
+{
+    const int64_t nLastEventFrame = score.m_events.empty() ? 0 : EventFrame(score.m_events.back(), nRate);
+    const int64_t nLatestEnd = nLastEventFrame + static_cast<int64_t>(kScoreTailSeconds) * nRate;
+    return (nLatestEnd + kScorePeriodFrames - 1) / kScorePeriodFrames * kScorePeriodFrames;
+}
+
+ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback, const ScoreSink& sink)
 {
     const int nRate = g_nSampleRate;
     ScoreResult result;
@@ -182,8 +189,7 @@ ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback
     }
     CVoiceBank bank(std::move(buffers), nRate, &context, playback.m_nThreads > 1 ? 1 : 0);
 
-    const int64_t nLastEventFrame = score.m_events.empty() ? 0 : EventFrame(score.m_events.back(), nRate);
-    const int64_t nLatestEnd = nLastEventFrame + static_cast<int64_t>(kScoreTailSeconds) * nRate;
+    const int64_t nLatestEnd = ScoreFramesAtMost(score, nRate);
     size_t nNext = 0;
     for (int64_t nFrame = 0; nFrame < nLatestEnd; nFrame += kScorePeriodFrames)
     {
@@ -194,8 +200,11 @@ ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback
         const CVoiceBank::PassResult pass = bank.RefillPass();
         if (nNext == score.m_events.size() && !pass.m_bAnyActive)
             break;
-        const std::vector<int16_t> period = pOutput->Pull(kScorePeriodFrames);
-        result.m_samples.insert(result.m_samples.end(), period.begin(), period.end());
+        if (!sink(pOutput->Pull(kScorePeriodFrames)))
+        {
+            result.m_strProblem = "the mix could not be taken";
+            return result;
+        }
     }
     result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);
     result.m_bOk = true;

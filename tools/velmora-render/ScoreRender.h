@@ -4,6 +4,8 @@
 #include "ScoreFile.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,26 +32,34 @@ constexpr int kScorePeriodFrames = 256;
 // Rendering ends this long after the last event even if voices still sound.
 constexpr int kScoreTailSeconds = 10;
 
-// What rendering or playing a score gave: its mix (offline only), the underruns counted on the way,
-// and a problem text when the device could not be set up.
+// What rendering or playing a score gave: the underruns counted on the way, and a problem text when
+// the device could not be set up or the mix not taken.
 struct ScoreResult
 {
     bool m_bOk = false;
-    std::vector<int16_t> m_samples; // interleaved 16-bit stereo from the start of the score
     int m_nUnderruns = 0;
     std::string m_strProblem;
 };
+
+// Takes the mix of a score one period at a time, as it is made (interleaved 16-bit stereo, in order
+// from the start of the score). False stops the rendering.
+using ScoreSink = std::function<bool(std::span<const int16_t>)>;
+
+// The most frames RenderScoreOffline gives for score at nRate: up to kScoreTailSeconds after the
+// last event, in whole periods. Known before anything is rendered.
+int64_t ScoreFramesAtMost(const Score& score, int nRate);
 
 // Plays the score through the voice streaming thread's own note-on, note-off and refill on an
 // offline device whose clock this call advances one period at a time, so the mix is exactly what a
 // device with that period would have played, only faster. Each event is put on g_keyQ when the clock
 // reaches its time and taken off before the next period is mixed; the voices are topped up before
-// every period. Ends once every event has been played and no voice sounds any more, or
-// kScoreTailSeconds after the last event.
-ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback);
+// every period, and each period goes to sink as soon as it is mixed, so memory stays small however
+// long the score. Ends once every event has been played and no voice sounds any more, or
+// kScoreTailSeconds after the last event (ScoreFramesAtMost).
+ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback, const ScoreSink& sink);
 
 // Plays the score in real time on the sound device of playback.m_audio through the engine threads,
 // putting each event on g_keyQ at its time; the engine runs at the device's rate when it plays no
-// other. Ends like RenderScoreOffline; m_samples stays empty. A device that cannot be opened gives the
-// device layer's line as the problem.
+// other. Ends like RenderScoreOffline. A device that cannot be opened gives the device layer's line as
+// the problem; a loss while the score plays is said on stderr as it happens.
 ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback);

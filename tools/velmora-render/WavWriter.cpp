@@ -1,13 +1,6 @@
 #include "WavWriter.h"
 
 #include <array>
-#include <cstdio>
-#include <fstream>
-#include <random>
-#include <system_error>
-#include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -15,104 +8,105 @@ constexpr int kChannels = 2;
 constexpr int kBytesPerSample = 2;
 constexpr int kBytesPerFrame = kChannels * kBytesPerSample;
 constexpr std::size_t kHeaderBytes = 44;
-// The RIFF size fields are 32-bit; keep well inside them.
-constexpr std::size_t kMaxDataBytes = 0x40000000;
+constexpr std::size_t kRiffSizeOffset = 4;
+constexpr std::size_t kDataSizeOffset = 40;
+// Samples converted to little-endian bytes per write.
+constexpr std::size_t kBlockSamples = 4096;
 
-void PutU16(std::vector<char>& bytes, std::uint16_t n)
+using Header = std::array<char, kHeaderBytes>;
+
+void PutU16(char* p, std::uint16_t n)
 {
-    bytes.push_back(static_cast<char>(n & 0xFFu));
-    bytes.push_back(static_cast<char>(n >> 8));
+    p[0] = static_cast<char>(n & 0xFFu);
+    p[1] = static_cast<char>(n >> 8);
 }
 
-void PutU32(std::vector<char>& bytes, std::uint32_t n)
+void PutU32(char* p, std::uint32_t n)
 {
-    for (int nShift = 0; nShift < 32; nShift += 8)
-        bytes.push_back(static_cast<char>((n >> nShift) & 0xFFu));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((n >> (8 * i)) & 0xFFu);
 }
 
-void PutTag(std::vector<char>& bytes, const char (&szTag)[5])
+void PutTag(char* p, const char (&szTag)[5])
 {
-    bytes.insert(bytes.end(), szTag, szTag + 4);
+    for (int i = 0; i < 4; ++i)
+        p[i] = szTag[i];
 }
 
-// The whole file in little-endian byte order, whatever the host's.
-std::vector<char> EncodeWav(int nRate, std::span<const int16_t> samples)
+// The 44-byte header of a file of nDataBytes sample bytes, little-endian whatever the host's.
+Header EncodeHeader(int nRate, std::uint32_t nDataBytes)
 {
-    const auto nDataBytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
-    std::vector<char> bytes;
-    bytes.reserve(kHeaderBytes + nDataBytes);
-    PutTag(bytes, "RIFF");
-    PutU32(bytes, static_cast<std::uint32_t>(kHeaderBytes - 8) + nDataBytes);
-    PutTag(bytes, "WAVE");
-    PutTag(bytes, "fmt ");
-    PutU32(bytes, 16); // size of the format chunk
-    PutU16(bytes, 1);  // integer PCM
-    PutU16(bytes, kChannels);
-    PutU32(bytes, static_cast<std::uint32_t>(nRate));                  // frames per second
-    PutU32(bytes, static_cast<std::uint32_t>(nRate) * kBytesPerFrame); // bytes per second
-    PutU16(bytes, kBytesPerFrame);                                     // block alignment
-    PutU16(bytes, 8 * kBytesPerSample);                                // bits per sample
-    PutTag(bytes, "data");
-    PutU32(bytes, nDataBytes);
-    for (const int16_t nSample : samples)
-        PutU16(bytes, static_cast<std::uint16_t>(nSample));
-    return bytes;
-}
-
-// A name next to path that nothing uses yet.
-fs::path TempPathFor(const fs::path& path)
-{
-    std::random_device random;
-    const fs::path folder = path.parent_path();
-    fs::path temp;
-    for (int nTry = 0; nTry < 16; ++nTry)
-    {
-        char szSuffix[16];
-        std::snprintf(szSuffix, sizeof szSuffix, ".%08x.part", static_cast<unsigned>(random()));
-        temp = folder / (path.filename().string() + szSuffix);
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(temp, ec)))
-            break;
-    }
-    return temp;
-}
-
-bool Fail(std::string* pError, std::string strWhy)
-{
-    if (pError)
-        *pError = std::move(strWhy);
-    return false;
+    Header header{};
+    char* p = header.data();
+    PutTag(p, "RIFF");
+    PutU32(p + kRiffSizeOffset, static_cast<std::uint32_t>(kHeaderBytes - 8) + nDataBytes);
+    PutTag(p + 8, "WAVE");
+    PutTag(p + 12, "fmt ");
+    PutU32(p + 16, 16); // size of the format chunk
+    PutU16(p + 20, 1);  // integer PCM
+    PutU16(p + 22, kChannels);
+    PutU32(p + 24, static_cast<std::uint32_t>(nRate));                  // frames per second
+    PutU32(p + 28, static_cast<std::uint32_t>(nRate) * kBytesPerFrame); // bytes per second
+    PutU16(p + 32, kBytesPerFrame);                                     // block alignment
+    PutU16(p + 34, 8 * kBytesPerSample);                                // bits per sample
+    PutTag(p + 36, "data");
+    PutU32(p + kDataSizeOffset, nDataBytes);
+    return header;
 }
 } // namespace
 
-bool WriteWavFile(const fs::path& path, int nRate, std::span<const int16_t> samples, std::string* pError)
+bool CWavFileWriter::Open(const std::filesystem::path& path, int nRate, std::uint64_t nFrames,
+                          std::string& strWhy)
 {
-    const std::u8string strUtf8 = path.u8string();
-    const std::string strPath = "'" + std::string(strUtf8.begin(), strUtf8.end()) + "'";
-    if (samples.size() % kChannels != 0 || samples.size() * kBytesPerSample > kMaxDataBytes || nRate <= 0)
-        return Fail(pError, "Cannot write " + strPath + ": the sound is not whole stereo frames or too long");
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return Fail(pError, "Cannot write " + strPath + ": it is a folder");
-
-    const fs::path temp = TempPathFor(path);
-    const std::vector<char> bytes = EncodeWav(nRate, samples);
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
-        return Fail(pError, "Cannot create " + strPath + ": its folder is missing or not writable");
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close(); // flushes; a full disk shows up here at the latest
-    if (file.fail())
-    {
-        fs::remove(temp, ec);
-        return Fail(pError, "Writing " + strPath + " failed: the disk is full or reported an error");
-    }
-    fs::rename(temp, path, ec);
-    if (ec)
-    {
-        const std::string strWhy = ec.message();
-        fs::remove(temp, ec);
-        return Fail(pError, "Cannot replace " + strPath + ": " + strWhy);
-    }
+    if (!m_file.Open(path, strWhy))
+        return false;
+    m_nRate = nRate;
+    const std::uint64_t nAnnounced = std::min(nFrames * kBytesPerFrame, kMaxWavDataBytes);
+    m_file.Write(EncodeHeader(nRate, static_cast<std::uint32_t>(nAnnounced)));
     return true;
+}
+
+bool CWavFileWriter::Append(std::span<const int16_t> samples)
+{
+    const std::uint64_t nBytes = samples.size() * kBytesPerSample;
+    if (m_nDataBytes + nBytes > kMaxWavDataBytes)
+        return false;
+    std::array<char, kBlockSamples * kBytesPerSample> block;
+    while (!samples.empty())
+    {
+        const std::size_t nCount = std::min(samples.size(), kBlockSamples);
+        for (std::size_t i = 0; i < nCount; ++i)
+            PutU16(block.data() + kBytesPerSample * i, static_cast<std::uint16_t>(samples[i]));
+        m_file.Write(std::span(block.data(), kBytesPerSample * nCount));
+        samples = samples.subspan(nCount);
+    }
+    m_nDataBytes += nBytes;
+    return true;
+}
+
+bool CWavFileWriter::Finish(std::string& strWhy)
+{
+    // Both size fields, from the RIFF size on; a FIFO keeps those of Open.
+    const Header header = EncodeHeader(m_nRate, static_cast<std::uint32_t>(m_nDataBytes));
+    m_file.WriteAt(kRiffSizeOffset, std::span(header.data() + kRiffSizeOffset, 4));
+    m_file.WriteAt(kDataSizeOffset, std::span(header.data() + kDataSizeOffset, 4));
+    return m_file.Commit(strWhy) == CSafeFileWriter::ECommit::Done;
+}
+
+bool WriteWavFile(const std::filesystem::path& path, int nRate, std::span<const int16_t> samples,
+                  std::string* pError)
+{
+    std::string strWhy;
+    bool bDone = false;
+    if (samples.size() % kChannels != 0 || samples.size() * kBytesPerSample > kMaxWavDataBytes || nRate <= 0)
+        strWhy = "the sound is not whole stereo frames or too long";
+    else
+    {
+        CWavFileWriter writer;
+        bDone = writer.Open(path, nRate, samples.size() / kChannels, strWhy) && writer.Append(samples) &&
+                writer.Finish(strWhy);
+    }
+    if (!bDone && pError)
+        *pError = strWhy;
+    return bDone;
 }
