@@ -315,19 +315,25 @@ TEST_F(AudioOutputTest, FortyOverlappingNotesAllSoundWithPolyphonySixtyFourFromT
     ScoreProblem problem;
     std::istringstream in(score.str());
     ASSERT_TRUE(ParseScore(in, parsed, problem)) << problem.m_strText;
-    const ScoreResult result = RenderScoreOffline(parsed, ScorePlayback{g_nPolyphony, 1});
+    std::vector<int16_t> mix;
+    const ScoreResult result = RenderScoreOffline(parsed, ScorePlayback{g_nPolyphony, 1, {}},
+                                                  [&](std::span<const int16_t> period)
+                                                  {
+                                                      mix.insert(mix.end(), period.begin(), period.end());
+                                                      return true;
+                                                  });
     ASSERT_TRUE(result.m_bOk) << result.m_strProblem;
     EXPECT_EQ(result.m_nUnderruns, 0);
 
     const int nRate = g_nSampleRate;
     const int nHeldFrames = kOffMs * nRate / 1000 / kScorePeriodFrames * kScorePeriodFrames;
-    ASSERT_GE(result.m_samples.size(), 2 * static_cast<size_t>(nHeldFrames));
+    ASSERT_GE(mix.size(), 2 * static_cast<size_t>(nHeldFrames));
     for (int t = 0; t < nHeldFrames; ++t)
     {
         int nExpected = 0;
         for (int nKey = 0; nKey < kNotes; ++nKey)
             nExpected += ReferenceSineSample(220.0 * std::pow(2.0, (nKey - 2) / 12.0), nRate, t, kVolume);
-        ASSERT_NEAR(result.m_samples[2 * static_cast<size_t>(t)], nExpected, kNotes) << "frame " << t;
+        ASSERT_NEAR(mix[2 * static_cast<size_t>(t)], nExpected, kNotes) << "frame " << t;
     }
     std::lock_guard<std::mutex> lock(g_toneLock);
     g_tones[0] = CTone();
