@@ -179,14 +179,15 @@ bool CVoiceBank::RefillVoice(int v)
     int nPlay = 0;
     int nWrite = 0;
     buffer.GetCurrentPosition(&nPlay, &nWrite);
-    // What the device has taken but not yet played; the forward distance even when the write cursor
-    // has wrapped and the play cursor has not.
+    // How far the device may take at once beyond its play cursor (the write cursor's lead); the
+    // forward distance even when the write cursor has wrapped and the play cursor has not.
     const int nLagFrames = (((nWrite - nPlay) % nBufferBytes + nBufferBytes) % nBufferBytes) / kBytesPerFrame;
     // A device that takes a long period or a burst of periods at once moves its write cursor on by as
     // much. When it has passed the write position while the play cursor has not, the sound is still
     // there but the next pull would run past it: the chunks up to the write cursor are written now.
     const int nPlayFrame = nPlay / kBytesPerFrame;
-    while (FramesFrom(nPlayFrame, m_nWritePos[v]) < nLagFrames)
+    for (int nChunks = 0; nChunks < m_nRate / m_nChunk && FramesFrom(nPlayFrame, m_nWritePos[v]) < nLagFrames;
+         ++nChunks)
         WriteChunk(v);
     // Fresh frames between the device's write cursor and the voice's write position. More than half
     // the buffer means the cursor has already passed the write position: the data ran out.
