@@ -25,6 +25,8 @@ constexpr auto kWatchInterval = 10ms;
 // the buffers' write cursors lead by what they would with one.
 constexpr int kStandbyPeriod = 256;
 
+constexpr const char* kTryingAgain = "; trying again every 2 s";
+
 std::string NoSound(const std::string& strWhy)
 {
     return "No sound: " + strWhy;
@@ -84,7 +86,7 @@ bool CRtAudioDevice::Impl::Open(int nRate)
             return false;
         }
         m_nRate = nRate;
-        ReportDeviceProblem(NoSound(strProblem));
+        ReportDeviceProblem(NoSound(strProblem + kTryingAgain));
     }
     m_standbyStart = Clock::now();
     m_watch = std::thread(&Impl::Watch, this);
@@ -97,7 +99,7 @@ bool CRtAudioDevice::Impl::TryStream()
     // The engine renders at m_nRate for the whole run; a device that now plays only another rate waits.
     if (!m_stream.Open(m_options, m_nRate, false, m_pMixer.get(), &strProblem))
     {
-        ReportDeviceProblem(NoSound(strProblem + "; trying again every 2 s"));
+        ReportDeviceProblem(NoSound(strProblem + kTryingAgain));
         return false;
     }
     m_nPeriodFrames.store(static_cast<unsigned int>(m_stream.PeriodFrames()));
@@ -126,7 +128,7 @@ void CRtAudioDevice::Impl::LoseStream()
     m_stream.Close();
     m_bPlaying.store(false);
     m_nPeriodFrames.store(0);
-    ReportDeviceProblem(NoSound("lost the " + strApi + " stream; trying again every 2 s"));
+    ReportDeviceProblem(NoSound("lost the " + strApi + " stream" + kTryingAgain));
     m_standbyStart = Clock::now();
     m_nStandbyFrames = 0;
 }

@@ -85,7 +85,7 @@ TEST(RtAudioDevice, WithoutAServerSaysSoAndStillPlaysOutItsBuffersAtItsRate)
     ASSERT_TRUE(device.Open(22050));
     EXPECT_EQ(device.Rate(), 22050);
     EXPECT_FALSE(device.IsPlaying());
-    EXPECT_EQ(DeviceProblem(), "No sound: PulseAudio refused the connection");
+    EXPECT_EQ(DeviceProblem(), "No sound: PulseAudio refused the connection; trying again every 2 s");
     auto pBuffer = device.CreateBuffer(22050 * 4);
     ASSERT_NE(pBuffer, nullptr);
     pBuffer->Play();
