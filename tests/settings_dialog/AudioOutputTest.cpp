@@ -7,6 +7,8 @@
 
 #include "AudioGlobals.h"
 #include "AudioOutputGroup.h"
+#include "DeviceStatus.h"
+#include "FrameDialog.h"
 #include "Globals.h"
 #include "LiveTones.h"
 #include "LoadSettings.h"
@@ -17,6 +19,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <atomic>
 #include <cmath>
@@ -82,6 +85,8 @@ protected:
         SetAudioDeviceLister({});
         g_audioOptions = AudioOptions{};
         g_strSettingsNotice.clear();
+        g_nRequestedSampleRate = 0;
+        ReportDeviceProblem("");
         SettingsTest::TearDown();
     }
 };
@@ -337,4 +342,41 @@ TEST_F(AudioOutputTest, FortyOverlappingNotesAllSoundWithPolyphonySixtyFourFromT
     }
     std::lock_guard<std::mutex> lock(g_toneLock);
     g_tones[0] = CTone();
+}
+
+// The main window's information line: the rate the device plays, and the line that says why there
+// is no sound, shown while it stands (elided to the label, whole in its tooltip).
+TEST_F(AudioOutputTest, InformationLineShowsTheDevicesRateAndTheNoSoundLine)
+{
+    Store({{"SampleFreq", 1}});
+    OfflineDeviceOptions options;
+    options.bClocked = false;
+    options.nFixedRate = 48000;
+    const SoundDeviceFactory device = MakeOfflineDeviceFactory(std::make_shared<COfflineOutput>(options));
+    const std::string strProblem = "No sound: lost the jack stream; trying again every 2 s";
+    QString strWhileLost;
+    QString strTipWhileLost;
+    QString strAfter;
+    RunProgram([](CDigitalSettingDialog& dialog) { Click(dialog, 2); },
+               [&](CFrameDialog& mainWnd)
+               {
+                   QLabel* pInfo = mainWnd.m_controls.Label(1071);
+                   ReportDeviceProblem(strProblem);
+                   QCoreApplication::processEvents();
+                   strWhileLost = pInfo->text();
+                   strTipWhileLost = pInfo->toolTip();
+                   ReportDeviceProblem("");
+                   QCoreApplication::processEvents();
+                   strAfter = pInfo->text();
+               },
+               device);
+    const QStringList lostLines = strWhileLost.split('\n');
+    ASSERT_EQ(lostLines.size(), 3) << strWhileLost.toStdString();
+    EXPECT_EQ(lostLines[1], "48000 Hz / Single Oscillator Thread");
+    EXPECT_TRUE(QString::fromStdString(strProblem).startsWith(lostLines[2].chopped(1)) ||
+                lostLines[2] == QString::fromStdString(strProblem))
+        << lostLines[2].toStdString();
+    EXPECT_EQ(strTipWhileLost.toStdString(), strProblem);
+    EXPECT_EQ(strAfter, "4 Note Polyphonic\n48000 Hz / Single Oscillator Thread\nVersion 1.0.0.3");
+    EXPECT_EQ(Stored("SampleFreq").toInt(), 1) << "the stored rate stays";
 }
