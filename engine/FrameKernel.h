@@ -23,9 +23,9 @@ inline int16_t ToSample(double v)
     return static_cast<int16_t>(static_cast<int>(v));
 }
 
-// Everything a frame reads, gathered once per chunk from the render context, the voice and the tone,
-// so that the per-frame work keeps it in registers instead of reloading it around every waveform call.
-// It holds values only; a frame computed through it is the same whatever thread computes it.
+// Everything a frame reads, gathered from the render context, the voice and the tone, and the
+// one-frame computation on it through the bound waveform objects: RenderFrame's work. It holds values
+// only; a frame computed through it is the same whatever thread computes it.
 class FrameKernel
 {
 public:

@@ -14,6 +14,7 @@ void RenderContext::Reset()
         pWave = nullptr;
     m_pOut = nullptr;
     m_nFrames = 0;
+    m_pChunk = nullptr;
     m_nWorkerLow.store(0);
     m_nMainHigh.store(0);
     m_bWorkerGone.store(0);

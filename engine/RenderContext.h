@@ -6,12 +6,15 @@
 class CEnvGen;
 class CSoundChannel;
 class CWave;
+struct ChunkParams;
 struct CTone;
 
 // The parameters of the chunk being rendered, shared by the streaming thread and the second
 // oscillator thread. The four handshake fields are atomics: m_bPending is published with release
 // after every other field and read with acquire; the frame indices are read and written by both
 // threads; m_bWorkerDone carries the second thread's samples to the caller (release / acquire).
+// Each thread's progress index sits on a cache line of its own, so that publishing it does not take
+// the line the other thread is writing away from it.
 struct RenderContext
 {
     RenderContext() { Reset(); }
@@ -32,11 +35,15 @@ struct RenderContext
     const CEnvGen* m_pModEnv;
     const CEnvGen* m_pAmpEnv;
     const CWave* m_pOpWave[4];
-    int16_t* m_pOut;               // interleaved stereo frames of the chunk
-    int m_nFrames;                 // frames in the chunk
-    std::atomic<int> m_nWorkerLow; // lowest frame index the second thread finished
-    std::atomic<int> m_nMainHigh;  // highest frame index the calling thread finished
+    int16_t* m_pOut; // interleaved stereo frames of the chunk
+    int m_nFrames;   // frames in the chunk
+    // The block kernels' inputs for the chunk, gathered once by its setup.
+    const ChunkParams* m_pChunk;
     // Set by the second thread once it has left for good. A render call waiting for a share that
     // will never be taken then returns: its own loop has already rendered every frame.
     std::atomic<int> m_bWorkerGone;
+
+    static constexpr int kCacheLine = 64;              // bytes
+    alignas(kCacheLine) std::atomic<int> m_nWorkerLow; // lowest frame index the second thread finished
+    alignas(kCacheLine) std::atomic<int> m_nMainHigh;  // highest frame index the calling thread finished
 };

@@ -1,7 +1,8 @@
 #include "SoundChannel.h"
 
 CSoundChannel::CSoundChannel(RenderContext* pContext, int bDualThread)
-    : m_pWave{new CSineWave, new CTriangleWave, new CSawWave, new CRevSawWave, new CSquareWave, new CPulseWave},
+    : m_pWave{new CSineWave,   new CTriangleWave, new CSawWave,
+              new CRevSawWave, new CSquareWave,   new CPulseWave},
       m_pContext(pContext), m_bDualThread(bDualThread)
 {
     m_pOpPulse[0] = static_cast<CPulseWave*>(m_pWave[kWavePulse]);

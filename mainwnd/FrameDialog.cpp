@@ -41,7 +41,9 @@ CFrameDialog::CFrameDialog(SoundDeviceFactory deviceFactory) : m_page(this, std:
                                              m_pTabPane = new CTabPane(pParent);
                                              return static_cast<QWidget*>(m_pTabPane);
                                          }}};
-    m_controls = BuildDialog(g_dlgTemplate130, this, factories);
+    // The information line is built wide enough for the line it will show.
+    const ControlTexts texts = {{kInfoLine, {ComposeInfoLine(g_nPolyphony, g_nSampleRate, g_nThreads)}}};
+    m_controls = BuildDialog(g_dlgTemplate130, this, factories, texts);
     setFixedSize(m_controls.Size());
     m_tab = m_pTabPane->TabBar();
     m_btnSplit = m_controls.Button(kSplitButton);
@@ -127,6 +129,14 @@ void CFrameDialog::OnInitDialog()
 
 void CFrameDialog::PlacePage()
 {
+    // A page that had to widen for its texts widens the tab control and the window along with it.
+    const int nMore = m_page.Controls().Size().width() - m_pTabPane->DisplayRect().width();
+    if (nMore > 0)
+    {
+        m_pTabPane->resize(m_pTabPane->width() + nMore, m_pTabPane->height());
+        m_pTabPane->UpdateLayout(); // a hidden pane gets its resize event only when shown
+        setFixedSize(width() + nMore, height());
+    }
     m_page.setGeometry(m_pTabPane->DisplayRect());
 }
 

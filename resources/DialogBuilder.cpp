@@ -1,10 +1,13 @@
 #include "DialogBuilder.h"
 
 #include "RadioGroup.h"
+#include "RowWidening.h"
+#include "TextRoom.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -112,13 +115,38 @@ QWidget* MakeDefaultWidget(const DialogControl& control, QWidget* pParent)
         return MakeBlackPanel(pParent);
     case DlgKind::Tab:
         return new QTabWidget(pParent);
+    case DlgKind::GroupBox:
+        return new QGroupBox(QString::fromUtf8(control.m_pszText), pParent);
     }
     return nullptr;
 }
 
 bool TakesFocus(DlgKind kind)
 {
-    return kind != DlgKind::Label && kind != DlgKind::OwnerDraw && kind != DlgKind::Line;
+    return kind != DlgKind::Label && kind != DlgKind::OwnerDraw && kind != DlgKind::Line &&
+           kind != DlgKind::GroupBox;
+}
+
+// Grows the controls whose texts need more room than the template gives and moves their neighbours
+// along (RowWidening.h); returns the host's width.
+int FitTexts(const DialogTemplate& tmpl, const std::vector<QWidget*>& widgets, const ControlTexts& texts,
+             int nHostWidth)
+{
+    std::vector<WidenItem> items;
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        const DialogControl& control = tmpl.m_controls[i];
+        const auto found = control.m_nId != kNoId ? texts.find(control.m_nId) : texts.end();
+        const QStringList extra = found != texts.end() ? found->second : QStringList();
+        items.push_back({widgets[i]->geometry(), TextRoomNeeded(widgets[i], control, extra),
+                         control.m_kind == DlgKind::GroupBox, control.m_kind == DlgKind::Line});
+    }
+    const WidenedLayout layout = WidenRows(items, nHostWidth);
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        widgets[i]->setGeometry(layout.m_rects[i]);
+    }
+    return layout.m_nWidth;
 }
 
 // Geometry in pixels. A combo box's template height includes its dropped list; the closed box
@@ -159,7 +187,8 @@ QLabel* CDialogControls::Label(int nId) const
     return ItemAs<QLabel>(nId);
 }
 
-CDialogControls BuildDialog(const DialogTemplate& tmpl, QWidget* pHost, const ControlFactories& factories)
+CDialogControls BuildDialog(const DialogTemplate& tmpl, QWidget* pHost, const ControlFactories& factories,
+                            const ControlTexts& texts)
 {
     const QFont font = DialogFont(tmpl.m_nPointSize);
     pHost->setFont(font);
@@ -219,5 +248,7 @@ CDialogControls BuildDialog(const DialogTemplate& tmpl, QWidget* pHost, const Co
             pWidget->setFocusPolicy(Qt::NoFocus);
         }
     }
+    controls.m_size.setWidth(FitTexts(tmpl, controls.m_widgets, texts, controls.m_size.width()));
+    pHost->resize(controls.m_size);
     return controls;
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSize>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <vector>
@@ -20,6 +21,9 @@ class QWidget;
 // Makes the widget of one control in place of the builder's default (e.g. the owner-drawn scope).
 using ControlFactory = std::function<QWidget*(const DialogControl& control, QWidget* pParent)>;
 using ControlFactories = std::map<int, ControlFactory>;
+// Texts a control must show whole besides its template text, by template number: the widest values
+// of a value box, the run-time text of a label.
+using ControlTexts = std::map<int, QStringList>;
 
 // The widgets a template was turned into, reached by template number. The widgets and radio groups
 // are owned by the host widget; this record only points at them and may be copied freely.
@@ -45,10 +49,11 @@ public:
     const std::vector<QWidget*>& Widgets() const { return m_widgets; }
 
     CDialogUnits Units() const { return m_units; }
-    QSize Size() const { return m_size; } // the template's client size, pixels
+    QSize Size() const { return m_size; } // the client size, pixels: the template's, widened if texts need it
 
 private:
-    friend CDialogControls BuildDialog(const DialogTemplate&, QWidget*, const ControlFactories&);
+    friend CDialogControls BuildDialog(const DialogTemplate&, QWidget*, const ControlFactories&,
+                                       const ControlTexts&);
 
     QHash<int, QWidget*> m_byId;
     QHash<int, CRadioGroup*> m_groupById;
@@ -63,5 +68,9 @@ private:
 // font, chains the tab order in template order and builds the radio groups from the group starts
 // (controls that are not radio buttons inside a group are skipped, as the platform's radio exchange
 // does). A factory given for a template number makes that control's widget.
+// Where a control's text (or a text of `texts`) needs more width than the template gives at the font in
+// use, the control grows to the right and the controls to its right in its rows move along only as
+// far as they would otherwise overlap (see RowWidening.h); the host widens when they leave it. Where
+// every text fits, every position and size is exactly the template's.
 CDialogControls BuildDialog(const DialogTemplate& tmpl, QWidget* pHost,
-                            const ControlFactories& factories = {});
+                            const ControlFactories& factories = {}, const ControlTexts& texts = {});

@@ -20,6 +20,7 @@ enum class DlgKind
     OwnerDraw,   // static drawn by its owner
     Line,        // thin black rectangle
     Tab,         // tab control
+    GroupBox,    // frame with a caption around the controls placed inside it
 };
 
 // Style flags of a control.

@@ -3,6 +3,8 @@
 #include "EditText.h"
 #include "ValueScales.h"
 
+#include <limits>
+
 namespace
 {
 using K = SliderKind;
@@ -221,6 +223,36 @@ std::string EditTextOf(const SliderControl& control, double dField)
     default:
         return FormatEditDouble(dField);
     }
+}
+
+std::array<std::string, 2> EditRangeTexts(const SliderControl& control)
+{
+    // The ends are those the boxes hold typed values to, found by holding the largest numbers there are.
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    double dLow = 0.0; // the 0..1 settings, and Phase in cycles
+    double dHigh = 1.0;
+    switch (control.kind)
+    {
+    case K::Level:
+        dLow = ClampLevel(-kHuge);
+        dHigh = ClampLevel(kHuge);
+        break;
+    case K::Freq:
+        dLow = ClampFreq(-kHuge);
+        dHigh = ClampFreq(kHuge);
+        break;
+    case K::Pitch:
+        dLow = ClampPitch(std::numeric_limits<int>::min());
+        dHigh = ClampPitch(std::numeric_limits<int>::max());
+        break;
+    case K::ModDepth:
+        dLow = ClampModDepth(-kHuge);
+        dHigh = ClampModDepth(kHuge);
+        break;
+    default:
+        break;
+    }
+    return {EditTextOf(control, dLow), EditTextOf(control, dHigh)};
 }
 
 int SliderPositionOf(const SliderControl& control, double dField)

@@ -99,6 +99,12 @@ EditChange ValueFromEditText(const SliderControl& control, std::string_view text
 // truncated toward zero. Applying it normalises the field to what the box can show.
 std::string EditTextOf(const SliderControl& control, double dField);
 
+// The texts the row's box shows for the two ends of its field's range (Level 0 and 100, Freq 1/16
+// and 16, Phase 0 and 360 degrees, Pitch -600 and +600, depths -1 and +1): every value in between
+// has no more characters than the wider of them, so a box wide enough for both shows any value
+// whole. Rows without a box give their range's texts all the same.
+std::array<std::string, 2> EditRangeTexts(const SliderControl& control);
+
 // The slider position that shows the stored field.
 int SliderPositionOf(const SliderControl& control, double dField);
 

@@ -59,7 +59,8 @@ constexpr CodeKey kEvdevKeys[] = {
     {43, kVkOem6},    // KEY_BACKSLASH: ']'
     // Bottom row: left Shift, Z..M, ',', '.', '/', '\' (ro), right Shift.
     {42, kVkLShift},
-    {86, kVkOem102}, // KEY_102ND, the ISO key left of Z
+    // KEY_102ND, the ISO key left of Z, plays nothing: it stands between the notes of left Shift and
+    // Z, where no note of the map fits.
     {44, 'Z'},
     {45, 'X'},
     {46, 'C'},

@@ -13,8 +13,9 @@
 //
 // Keys of other layouts: the evdev codes name positions, so an ANSI or ISO keyboard plays the same
 // places. KEY_BACKSLASH (the key left of Enter on ISO and JIS, above it on ANSI) is ']'. The ISO
-// key left of Z (KEY_102ND) gives VK_OEM_102, as it does on Windows, and so plays the note of the JIS
-// "ro" key. The Yen key has no counterpart outside JIS keyboards.
+// key left of Z (KEY_102ND) gives 0: it lies between left Shift and Z, and the only note it could
+// take (that of the JIS "ro" key, right of '/') would break the order of the row. The "ro" and Yen
+// keys have no counterpart outside JIS keyboards, so their notes have no key there.
 
 // From the evdev code (linux/input-event-codes.h).
 int VirtualKeyFromEvdev(int nEvdevCode);

@@ -3,6 +3,7 @@
 #include "KeyEventTranslate.h"
 #include "KeyMap.h"
 #include "KeyPlayHost.h"
+#include "KeyTranslate.h"
 #include "VelmoraDialog.h"
 #include "VirtualKeys.h"
 #include "X11AutoRepeat.h"
@@ -82,6 +83,8 @@ void CKeyboardHook::Install()
     m_bDetectableBefore = IsDetectableAutoRepeatOn();
     m_bHoldRepeatReleases = IsX11Platform() && !SetDetectableAutoRepeat(true);
     qApp->installEventFilter(this);
+    if (IsX11Platform())
+        qApp->installNativeEventFilter(this);
     m_bInstalled = true;
 }
 
@@ -98,7 +101,10 @@ void CKeyboardHook::Detach()
     if (!m_bInstalled)
         return;
     if (QCoreApplication* pApp = QCoreApplication::instance())
+    {
         pApp->removeEventFilter(this);
+        pApp->removeNativeEventFilter(this);
+    }
     if (IsX11Platform())
         SetDetectableAutoRepeat(m_bDetectableBefore);
     m_bInstalled = false;
@@ -270,6 +276,37 @@ void CKeyboardHook::OnDeactivated()
     m_heldReleaseTimer.stop();
     ReleaseAllNoteKeys(Split(), m_queue);
     m_keyStates.Clear();
+}
+
+bool CKeyboardHook::nativeEventFilter(const QByteArray& eventType, void* pMessage, qintptr* /*pResult*/)
+{
+    // Asked once the events already queued have been handled: a release that did reach the window
+    // ends its note the ordinary way first.
+    if (IsX11FocusIn(eventType, pMessage))
+        QMetaObject::invokeMethod(this, &CKeyboardHook::EndNotesOfKeysUp, Qt::QueuedConnection);
+    return false;
+}
+
+void CKeyboardHook::EndNotesOfKeysUp()
+{
+    std::array<bool, 256> keycodesDown{};
+    if (!m_bInstalled || !QueryX11KeysDown(keycodesDown))
+        return;
+    SettleHeldRelease();
+    CKeyStateTable physical;
+    for (std::uint32_t nCode = 0; nCode < keycodesDown.size(); ++nCode)
+    {
+        if (keycodesDown[nCode])
+            physical.SetKeyDown(VirtualKeyFromXkbKeycode(nCode), true);
+    }
+    for (const KeyMapEntry& row : g_keyMap)
+    {
+        if (row.nNote != NOTE_SWALLOW && row.bDown != 0 && !physical.IsKeyDown(row.nStateKey))
+        {
+            m_keyStates.SetKeyDown(row.nStateKey, false);
+            EndNoteKey(row.nMsgKey, Split(), m_keyStates, m_queue);
+        }
+    }
 }
 
 bool CKeyboardHook::KeyPlay() const

@@ -3,6 +3,7 @@
 #include "KeyQ.h"
 #include "KeyStates.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -27,12 +28,16 @@ class QWidget;
 // - Any other key goes on as usual; a released key still ends its note, wherever the focus is.
 // - When the window loses the activation, every sounding note of the keyboard ends and all keys
 //   count as up: the releases will go elsewhere.
+// - On X11, whenever a window of the program gets the keyboard back, every note whose key is no
+//   longer down on the keyboard ends. Another client may grab the keyboard for a few milliseconds
+//   (desktop daemons do for media keys) and take a release meanwhile; Qt does not report a focus
+//   loss that short, so the key state is asked of the X server.
 //
 // A held key gives one note-on and one note-off: the repeated presses find the note already on. On
 // X11 the server is asked for detectable auto-repeat; where that is not to be had, a release of a
 // sounding key is held back for a moment, and a press of the same physical key with the same time
 // stamp makes the two a repeat that changes nothing.
-class CKeyboardHook : public QObject
+class CKeyboardHook : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // pPage is the page whose keys these are; events are queued on `queue`.
@@ -57,6 +62,9 @@ public:
     // How long a held-back release waits for the press of its repeat, in milliseconds. The server
     // sends the two together, so the press follows at once when it comes at all.
     static constexpr int kRepeatPairWaitMs = 20;
+
+    // The X server's focus-in events, seen before Qt handles them.
+    bool nativeEventFilter(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -90,6 +98,8 @@ private:
     // Stops watching without settling anything.
     void Detach();
     void OnDeactivated();
+    // Ends the note of every key that the X server says is up (see nativeEventFilter).
+    void EndNotesOfKeysUp();
 
     bool KeyPlay() const;
     bool Split() const;

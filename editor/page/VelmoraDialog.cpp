@@ -26,6 +26,23 @@ constexpr int kKeyModePlay = 1; // radio 1072 of the host: keys play notes
 
 // The thirteen edit boxes whose focus switches keyboard play off while they hold it.
 constexpr int kEditBoxes[] = {1016, 1018, 1020, 1022, 1031, 1033, 1054, 1060, 1063, 1074, 1082, 1084, 1086};
+
+// The widest texts of every value box: the builder makes each box wide enough to show them whole.
+ControlTexts ValueBoxTexts()
+{
+    ControlTexts texts;
+    for (const SliderControl& control : g_sliderControls)
+    {
+        if (control.nEdit != 0)
+        {
+            for (const std::string& strText : EditRangeTexts(control))
+            {
+                texts[control.nEdit].append(QString::fromStdString(strText));
+            }
+        }
+    }
+    return texts;
+}
 } // namespace
 
 CVelmoraDialog::CVelmoraDialog(CKeyPlayHost* pFrame, SoundDeviceFactory deviceFactory)
@@ -66,7 +83,7 @@ void CVelmoraDialog::Create(QWidget* pParent)
              return m_pScope;
          }},
         {kLoadList, [](const DialogControl&, QWidget* pListParent) { return new CLoadList(pListParent); }}};
-    m_controls = BuildDialog(g_dlgTemplate139, this, factories);
+    m_controls = BuildDialog(g_dlgTemplate139, this, factories, ValueBoxTexts());
     m_pLoadList = m_controls.Combo(kLoadList);
     m_pSaveName = m_controls.Edit(kSaveName);
     ConnectControls();
@@ -220,9 +237,11 @@ bool CVelmoraDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 bool CVelmoraDialog::LeavesTheBoxes(Qt::FocusReason reason) const
 {
-    // A context menu or another window (a message box, another program) takes the focus only for a
-    // while: the box gets it back, and keyboard play stays off meanwhile.
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    // A context menu or a dropped list takes the focus only for a while and gives it back to the box,
+    // so keyboard play stays off meanwhile. Another window (a message box, another program) does not:
+    // the box has lost the focus as with any other control, and keyboard play comes back on, with the
+    // play radio as the control that has the focus when the window is active again.
+    if (reason == Qt::PopupFocusReason)
     {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "X11AutoRepeat.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 
 // Xlib is used only where Qt itself runs on X11 (its xcb platform, built with Xlib).
@@ -7,6 +8,7 @@
 #define VELMORA_XKB 1
 // Xlib's macros (KeyPress, Bool, None ...) collide with Qt names: included after every Qt header.
 #include <X11/XKBlib.h>
+#include <xcb/xcb.h>
 #endif
 
 namespace
@@ -54,6 +56,38 @@ bool SetDetectableAutoRepeat(bool bOn)
     return bSupported && bNowOn;
 #else
     static_cast<void>(bOn);
+    return false;
+#endif
+}
+
+bool QueryX11KeysDown(std::array<bool, 256>& keys)
+{
+#if defined(VELMORA_XKB)
+    Display* pDisplay = QtDisplay();
+    if (pDisplay == nullptr)
+        return false;
+    char bits[32] = {}; // one bit per keycode, keycode 8 * i + j in bit j of byte i
+    XQueryKeymap(pDisplay, bits);
+    for (std::size_t nCode = 0; nCode < keys.size(); ++nCode)
+        keys[nCode] = ((static_cast<unsigned char>(bits[nCode / 8]) >> (nCode % 8)) & 1u) != 0;
+    return true;
+#else
+    static_cast<void>(keys);
+    return false;
+#endif
+}
+
+bool IsX11FocusIn(const QByteArray& eventType, const void* pMessage)
+{
+#if defined(VELMORA_XKB)
+    if (eventType != "xcb_generic_event_t" || pMessage == nullptr)
+        return false;
+    // The top bit of the type marks an event another client sent; the type is the rest.
+    const auto* pEvent = static_cast<const xcb_generic_event_t*>(pMessage);
+    return (pEvent->response_type & 0x7f) == XCB_FOCUS_IN;
+#else
+    static_cast<void>(eventType);
+    static_cast<void>(pMessage);
     return false;
 #endif
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+
+class QByteArray;
+
 // The X server's auto-repeat as the note input needs it. By default the server reports a held key
 // as a release and a press, both with the time stamp of the repeat, over and over; Qt marks such a
 // pair as auto-repeated only when it finds the press already queued behind the release. With
@@ -16,3 +20,11 @@ bool IsDetectableAutoRepeatOn();
 // release and press pairs. Returns whether it is on afterwards: false off X11 and on a server
 // without XKB.
 bool SetDetectableAutoRepeat(bool bOn);
+
+// The physical keys the X server holds down at this moment, by XKB keycode (index 0..255). Returns
+// false, leaving keys alone, off X11.
+bool QueryX11KeysDown(std::array<bool, 256>& keys);
+
+// Whether a native event of the given type is the X server's focus-in for one of the program's
+// windows: the window has the keyboard again (after another client's grab, for one).
+bool IsX11FocusIn(const QByteArray& eventType, const void* pMessage);

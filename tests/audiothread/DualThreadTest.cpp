@@ -10,6 +10,7 @@
 #include "RenderVoiceChunk.h"
 #include "SoundChannel.h"
 
+#include <algorithm>
 #include <future>
 #include <random>
 #include <vector>
@@ -140,6 +141,39 @@ TEST_F(DualThreadTest, OutputIsIdenticalWithOneAndTwoThreads)
     }
 }
 
+// A share that only reported done without rendering would pass the test above. Here long chunks are
+// rendered until one shows the second thread's work: its published lower bound inside the chunk, the
+// calling thread stopped below the end, and every frame still exactly the single-thread frame. On a
+// loaded machine the second thread may miss some chunks; it cannot miss them all for seconds.
+TEST_F(DualThreadTest, SecondThreadRendersTheTopOfALongChunk)
+{
+    m_params.m_hRunEvent->Set();
+    constexpr int kFrames = 2 * kTestRate;
+    CTone tone;
+    tone.m_op[1].m_dLevel = 2.0;
+    tone.m_op[2].m_dLevel = 1.0;
+    tone.m_op[3].m_dLevel = 0.5;
+    CSoundChannel dual(&m_context, 1);
+    RenderContext singleContext;
+    CSoundChannel single(&singleContext, 0);
+    dual.m_nKey = single.m_nKey = kKeyA;
+    std::vector<int16_t> out(2 * kFrames);
+    std::vector<int16_t> expected(out.size());
+    const bool bShared = WaitUntil(
+        [&]
+        {
+            std::fill(out.begin(), out.end(), int16_t{0x5A5A});
+            RenderVoiceChunk(out.data(), &tone, &dual, kFrames);
+            RenderVoiceChunk(expected.data(), &tone, &single, kFrames);
+            EXPECT_EQ(out, expected);
+            return m_context.m_nWorkerLow.load() < kFrames;
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(bShared) << "the second thread rendered no frame of any chunk";
+    EXPECT_GT(m_context.m_nWorkerLow.load(), 0);
+    EXPECT_LT(m_context.m_nMainHigh.load(), kFrames - 1);
+}
+
 TEST_F(DualThreadTest, OneFrameChunkReturnsAfterTheSecondThreadReports)
 {
     m_params.m_hRunEvent->Set();
@@ -160,13 +194,17 @@ TEST_F(DualThreadTest, OneFrameChunkReturnsAfterTheSecondThreadReports)
 TEST_F(DualThreadTest, RenderCallWaitsForTheReportOfASleepingSecondThread)
 {
     // Run event clear: the second thread sleeps and the render call's own loop renders every frame,
-    // but the call still returns only once the second thread has taken part.
+    // but the call still returns only once the second thread has taken part. Once the call has
+    // published its last frame it is waiting; it must go on waiting as long as the run event is clear.
     CTone tone;
     CSoundChannel voice(&m_context, 1);
     voice.m_nKey = kKeyA;
     int16_t frame[2] = {0, 0};
     auto render = std::async(std::launch::async, [&] { return RenderVoiceChunk(frame, &tone, &voice, 1); });
-    EXPECT_EQ(render.wait_for(100ms), std::future_status::timeout);
+    ASSERT_TRUE(
+        WaitUntil([&] { return m_context.m_bPending.load() == 1 && m_context.m_nMainHigh.load() == 0; }));
+    EXPECT_EQ(render.wait_for(50ms), std::future_status::timeout);
+    EXPECT_EQ(m_context.m_bWorkerDone.load(), 0);
     m_params.m_hRunEvent->Set();
     ASSERT_EQ(render.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(render.get(), 1);
@@ -175,23 +213,20 @@ TEST_F(DualThreadTest, RenderCallWaitsForTheReportOfASleepingSecondThread)
 
 TEST_F(DualThreadTest, StopDuringAPendingShareLetsTheRenderCallFinishAlone)
 {
-    // The share is offered while the second thread sleeps; then the second thread is stopped. The
-    // render call must not wait for a report that will never come, and its own frames are complete.
+    // The share is offered while the second thread sleeps, and the render call has rendered every
+    // frame itself and waits; then the second thread is stopped. The render call must not wait for a
+    // report that will never come, and its own frames are complete.
     CTone tone;
     CSoundChannel voice(&m_context, 1);
     voice.m_nKey = kKeyA;
     constexpr int kFrames = 500;
     std::vector<int16_t> out(2 * kFrames, 0x5A5A);
-    auto stopper = std::async(std::launch::async,
-                              [&]
-                              {
-                                  std::this_thread::sleep_for(50ms);
-                                  EndWorker();
-                              });
     auto render =
         std::async(std::launch::async, [&] { return RenderVoiceChunk(out.data(), &tone, &voice, kFrames); });
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_context.m_bPending.load() == 1 && m_context.m_nMainHigh.load() == kFrames - 1; }));
+    EndWorker();
     ASSERT_EQ(render.wait_for(5s), std::future_status::ready);
-    stopper.get();
     EXPECT_EQ(m_params.m_hExitSemaphore->Count(), 1);
     for (int t = 0; t < kFrames; ++t)
         ASSERT_NEAR(out[2 * t], ReferenceSineSample(kFrequencyA, kTestRate, t), 1) << "time " << t;
@@ -205,6 +240,8 @@ TEST_F(DualThreadTest, StopDuringAPendingShareLetsTheRenderCallFinishAlone)
 
 TEST_F(DualThreadTest, SleepingSecondThreadLeavesAnOfferedShareAlone)
 {
+    // Whether or not the second thread has reached its wait yet, it must not take the share before
+    // the run event is set: 100 ms of watching cannot give a false failure on a slow machine.
     m_context.m_nFrames = 0;
     m_context.m_bPending.store(1, std::memory_order_release);
     std::this_thread::sleep_for(100ms);
@@ -237,10 +274,15 @@ class DualThreadEndTest : public DualThreadTest, public ::testing::WithParamInte
 
 TEST_P(DualThreadEndTest, SecondThreadEndsAndReleasesTheSemaphoreOnce)
 {
+    // First the second thread shows that it is in its loop by taking an empty share; then it is left
+    // polling, or sent back to its wait by clearing the run event.
     const EndCase& c = GetParam();
-    if (c.m_bRunning)
-        m_params.m_hRunEvent->Set();
-    std::this_thread::sleep_for(20ms);
+    m_params.m_hRunEvent->Set();
+    m_context.m_nFrames = 0;
+    m_context.m_bPending.store(1, std::memory_order_release);
+    ASSERT_TRUE(WaitUntil([&] { return m_context.m_bWorkerDone.load() == 1; }));
+    if (!c.m_bRunning)
+        m_params.m_hRunEvent->Reset();
     if (c.m_bStop)
         m_params.m_bStop.store(1);
     if (c.m_bQuit)

@@ -301,4 +301,29 @@ TEST(RadioGroups, ButtonsFieldsAndValues)
     for (const RadioGroup& group : g_radioGroups)
         EXPECT_TRUE(group.bPreview);
 }
+
+// The widest texts of each box are those printf writes for the ends of its range.
+TEST(ControlTable, BoxRangeTextsAreThoseOfTheRangeEnds)
+{
+    struct RangeCase
+    {
+        int nEdit;
+        const char* pszLow;
+        const char* pszHigh;
+    };
+    const RangeCase cases[] = {
+        {1016, "0.000000", "100.000000"}, {1018, "0.062500", "16.000000"},
+        {1082, "0.000000", "360.000000"}, {1054, "-600", "600"},
+        {1060, "-1.000000", "1.000000"},  {1074, "-1.000000", "1.000000"},
+        {1033, "0.062500", "16.000000"},  {1031, "0.000000", "100.000000"},
+    };
+    for (const RangeCase& c : cases)
+    {
+        const SliderControl* pControl = FindSliderControl(c.nEdit);
+        ASSERT_NE(pControl, nullptr) << c.nEdit;
+        const std::array<std::string, 2> texts = EditRangeTexts(*pControl);
+        EXPECT_EQ(texts[0], c.pszLow) << c.nEdit;
+        EXPECT_EQ(texts[1], c.pszHigh) << c.nEdit;
+    }
+}
 } // namespace

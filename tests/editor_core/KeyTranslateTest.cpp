@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "KeyMap.h"
 #include "KeyStates.h"
@@ -48,7 +49,7 @@ TEST(KeyTranslate, ModifiersEscapeSpaceAndOtherKeys)
         {64, kVkLMenu},
         {108, kVkRMenu},
         {104, kVkReturn}, // keypad Enter
-        {94, kVkOem102},  // ISO key left of Z
+        {94, 0},          // ISO key left of Z: between left Shift and Z no note fits
         {67, 0},          // F1
         {113, 0},         // Left arrow
         {49, 0},          // Hankaku/Zenkaku
@@ -158,5 +159,60 @@ TEST(KeyTranslate, ShiftsThroughTheWholeRoad)
     }
     EXPECT_EQ(queue.Get(false, quit), nullptr);
     ReleaseAllNoteKeys(false, discard);
+}
+} // namespace
+
+namespace
+{
+// The note a physical key (evdev code) plays, or -1 when it plays none.
+int NoteOfKey(int nEvdevCode)
+{
+    const int nVirtualKey = VirtualKeyFromEvdev(nEvdevCode);
+    for (const KeyMapEntry& entry : g_keyMap)
+    {
+        if (nVirtualKey != 0 && entry.nStateKey == nVirtualKey)
+            return entry.nNote >= 0 ? entry.nNote : -1;
+    }
+    return -1;
+}
+
+struct BoardRow
+{
+    const char* pszName;
+    std::vector<int> keys; // evdev codes from left to right
+};
+
+// The rows of the three common boards, key by key from the left. Every key that plays must play a
+// higher note than every playing key to its left, so each row runs up like a piano.
+const BoardRow kBoardRows[] = {
+    {"ANSI bottom", {42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54}},
+    {"ISO bottom", {42, 86, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54}},
+    {"JIS bottom", {42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 89, 54}},
+    {"ANSI home", {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 28}},
+    {"ISO and JIS home", {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 43}},
+    // ANSI's key above Enter reports the same code as the ISO and JIS key left of Enter (43), which
+    // plays note 20 in the home row; the board cannot be told apart from the code, so that key is
+    // checked where ISO and JIS have it.
+    {"ANSI top", {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}},
+    {"ISO and JIS top", {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}},
+    {"ANSI and ISO digits", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+    {"JIS digits", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 124, 14}},
+};
+
+TEST(KeyTranslate, EveryRowOfEveryBoardPlaysItsNotesInOrder)
+{
+    for (const BoardRow& row : kBoardRows)
+    {
+        int nLast = -1;
+        for (const int nKey : row.keys)
+        {
+            const int nNote = NoteOfKey(nKey);
+            if (nNote >= 0)
+            {
+                EXPECT_GT(nNote, nLast) << row.pszName << ": key " << nKey;
+                nLast = nNote;
+            }
+        }
+    }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "PageFixture.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -48,6 +49,55 @@ TEST_F(KeyPlay, MovingFromBoxToBoxKeepsTheFocusInTheChosenBox)
     EXPECT_EQ(QApplication::focusWidget(), Edit(1018));
     EXPECT_EQ(m_frame.m_bKeyPlay, 0);
     EXPECT_EQ(m_frame.m_nRadioIndex, 0);
+}
+
+// Another window taking the focus from an edit box: a second top-level window, or a modal box.
+struct OtherWindowCase
+{
+    const char* m_pszName;
+    bool m_bModal;
+};
+
+class KeyPlayOtherWindow : public PageFixture, public testing::WithParamInterface<OtherWindowCase>
+{
+};
+
+TEST_P(KeyPlayOtherWindow, TurnsKeyboardPlayBackOnWithThePlayRadioFocusedInTheWindow)
+{
+    Focus(Edit(1018));
+    ASSERT_EQ(m_frame.m_bKeyPlay, 0);
+    QWidget other;
+    other.setWindowModality(GetParam().m_bModal ? Qt::ApplicationModal : Qt::NonModal);
+    other.resize(100, 50);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame.m_bKeyPlay == 1; }));
+    EXPECT_EQ(m_frame.m_nRadioIndex, 1);
+    EXPECT_EQ(m_frame.focusWidget(), m_frame.m_pPlayButton);
+    other.close();
+}
+
+const OtherWindowCase kOtherWindowCases[] = {{"AnotherWindow", false}, {"AModalBox", true}};
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeyPlayOtherWindow, testing::ValuesIn(kOtherWindowCases),
+                         [](const testing::TestParamInfo<OtherWindowCase>& param)
+                         { return std::string(param.param.m_pszName); });
+
+TEST_F(KeyPlay, APopupTakingTheFocusFromABoxKeepsKeyboardPlayOff)
+{
+    Focus(Edit(1018));
+    ASSERT_EQ(m_frame.m_bKeyPlay, 0);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copy"));
+    menu.popup(Edit(1018)->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return QApplication::activePopupWidget() == &menu; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_frame.m_bKeyPlay, 0);
+    menu.close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), Edit(1018));
+    EXPECT_EQ(m_frame.m_bKeyPlay, 0);
 }
 
 using Field = std::function<double(const CTone&)>;

@@ -32,6 +32,7 @@ bool IsOfKind(QWidget* pWidget, DlgKind kind)
     case DlgKind::OwnerDraw:
     case DlgKind::Line:
     case DlgKind::Tab:
+    case DlgKind::GroupBox:
         return pWidget != nullptr;
     }
     return false;
@@ -62,7 +63,9 @@ TEST_F(PageStructure, TakesTheTemplateSizeInItsFont)
     EXPECT_EQ(m_pPage->font().pointSize(), 9);
     const QString strLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int nLetterWidth = static_cast<int>(std::lround(metrics.horizontalAdvance(strLetters) / 52.0));
-    EXPECT_EQ(m_pPage->width(), (443 * nLetterWidth + 2) / 4);
+    // Wider only where value boxes or texts need more room than the template gives in this font
+    // (tests/ui_templates/TextFitTest.cpp); never narrower, and exactly as tall.
+    EXPECT_GE(m_pPage->width(), (443 * nLetterWidth + 2) / 4);
     EXPECT_EQ(m_pPage->height(), (403 * metrics.height() + 4) / 8);
 }
 

@@ -6,9 +6,13 @@
 #include <QTest>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -331,26 +335,54 @@ TEST_F(ParameterControls, RevertWritesTheStoredValueBack)
     EXPECT_EQ(m_tone.m_op[2].m_dFreq, 3.3);
 }
 
+// Whether thread nTid of this process is asleep in the kernel (state S in /proc): a thread of the
+// test that blocks on a lock is.
+bool ThreadSleeps(long nTid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(nTid) + "/stat");
+    std::string strStat;
+    std::getline(stat, strStat);
+    // "tid (name) S ...": the state follows the name, which may itself hold blanks and brackets.
+    const std::size_t nClose = strStat.rfind(')');
+    return nClose != std::string::npos && nClose + 2 < strStat.size() && strStat[nClose + 2] == 'S';
+}
+
 // Edits of the live tone hold the tone lock: while another thread holds it, a slider change waits.
+// The other thread lets go only once this thread has gone to sleep on the way to its write, and the
+// tone must not have changed while it held the lock.
 TEST_F(ParameterControls, WritesToTheToneWaitForTheToneLock)
 {
+    const long nUiThread = static_cast<long>(syscall(SYS_gettid));
     std::atomic<bool> bHolding{false};
+    std::atomic<bool> bDragging{false};
+    std::atomic<bool> bSawWait{false};
     std::atomic<bool> bReleased{false};
+    double dVolumeWhileHeld = -1.0;
     std::thread holder(
         [&]
         {
             const std::lock_guard<std::mutex> lock(g_toneLock);
             bHolding = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!bDragging && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            while (!bSawWait && std::chrono::steady_clock::now() < deadline)
+            {
+                bSawWait = ThreadSleeps(nUiThread);
+                std::this_thread::yield();
+            }
+            dVolumeWhileHeld = m_tone.m_dVolume;
             bReleased = true;
         });
     while (!bHolding)
-    {
         std::this_thread::yield();
-    }
+    const double dBefore = m_tone.m_dVolume;
+    bDragging = true;
     Drag(1045, 1000);
-    EXPECT_TRUE(bReleased.load());
-    EXPECT_DOUBLE_EQ(m_tone.m_dVolume, 0.9);
     holder.join();
+    EXPECT_TRUE(bSawWait.load());
+    EXPECT_TRUE(bReleased.load());
+    EXPECT_EQ(dVolumeWhileHeld, dBefore);
+    EXPECT_DOUBLE_EQ(m_tone.m_dVolume, 0.9);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KernelIsa.h"
 #include "Tone.h"
 
 #include <cstddef>
@@ -23,3 +24,23 @@ struct EngineNote
 // >= 0 the note-off is marked before the first chunk that starts at or after it (never before the
 // first chunk).
 EngineNote RenderWithEngine(const CTone& tone, int nKey, int nRate, int nFrames, int nReleaseFrame = -1);
+
+// The same chunks, each set up as the render call sets it up, but every frame computed by RenderFrame
+// on its own.
+EngineNote RenderFrameByFrame(const CTone& tone, int nKey, int nRate, int nFrames, int nReleaseFrame = -1);
+
+// Makes the render call use the kernels of one instruction set for as long as it lives, then the
+// best ones again.
+class UsingKernels
+{
+public:
+    explicit UsingKernels(KernelIsa isa) : m_bAvailable(UseKernelIsa(isa)) {}
+    ~UsingKernels() { UseKernelIsa(BestKernelIsa()); }
+    UsingKernels(const UsingKernels&) = delete;
+    UsingKernels& operator=(const UsingKernels&) = delete;
+
+    bool Available() const { return m_bAvailable; }
+
+private:
+    bool m_bAvailable;
+};

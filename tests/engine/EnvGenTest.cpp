@@ -1,4 +1,5 @@
 #include "EnvGen.h"
+#include "ChunkSetup.h"
 #include "Globals.h"
 #include "RenderVoiceChunk.h"
 

@@ -1,10 +1,13 @@
 #include "EngineDriver.h"
 #include "ReferenceVoice.h"
+#include "SampleMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace
 {
@@ -138,50 +141,155 @@ struct ReferenceCase
     int m_nReleaseFrame; // -1: held throughout
 };
 
+// Decays to silence while the key is held, then is released: the frames after the decay are known to
+// be silent before the note-off as after it.
+CTone DecaysToSilence()
+{
+    CTone tone = TwoBranches();
+    tone.m_ampEnv = {0.02, 0.1, 0.0, 0.1};
+    return tone;
+}
+
+// Mod2 at level 0 among sounding modulators: its waveform is never heard.
+CTone ParallelWithoutMod2()
+{
+    CTone tone = ParallelMixedWaves();
+    tone.m_op[2].m_dLevel = 0.0;
+    return tone;
+}
+
 const ReferenceCase kReferenceCases[] = {
     {"Algorithm0Chain", Chain, 9, 44100, 22050, -1},
     {"Algorithm1Parallel", ParallelMixedWaves, 20, 22050, 22050, -1},
+    {"Algorithm1WithoutMod2", ParallelWithoutMod2, 20, 22050, 22050, -1},
     {"Algorithm2TwoBranches", TwoBranches, 40, 44100, 22050, -1},
     {"Algorithm3LowFrequencyOnMod1", LfoOnMod1, 0, 22050, 33075, -1},
     {"Algorithm4LowFrequencyOnMod2", LfoOnMod2, 33, 44100, 44100, -1},
     {"ModEnvelopeReleasedInItsDecay", ModEnvelopeBothDepths, 14, 44100, 22050, 3000},
     {"ModEnvelopeFullSwing", ModEnvelopeFullSwing, 25, 22050, 22050, 9000},
     {"AmpEnvelopeAndRelease", AmpEnvelopePannedRight, 14, 22050, 33075, 15000},
+    {"DecaysToSilenceThenReleased", DecaysToSilence, 30, 22050, 44100, 30000},
     {"PulsesWithOwnDuties", PulsesWithOwnDuties, 17, 44100, 22050, -1},
     {"OverdrivenSaturates", Overdriven, 14, 44100, 8820, -1},
 };
 
-class MatchesReference : public testing::TestWithParam<ReferenceCase>
+// The ways a frame can be computed: RenderFrame on its own, or the render call's block kernels of each
+// instruction set. The ones on the standard library's sin are held to every sample.
+struct PathCase
+{
+    const char* m_szName;
+    bool m_bFrameByFrame;
+    KernelIsa m_isa;
+};
+
+const PathCase kPathCases[] = {
+    {"RenderFrame", true, KernelIsa::kScalar}, {"Scalar", false, KernelIsa::kScalar},
+    {"Sse2", false, KernelIsa::kSse2},         {"Avx2", false, KernelIsa::kAvx2},
+    {"Avx512", false, KernelIsa::kAvx512},
+};
+
+// Renders the note along the path.
+EngineNote RenderAlong(const PathCase& path, const RefNote& ref, int nFrames, int nReleaseFrame)
+{
+    const int nRate = static_cast<int>(ref.m_dRate);
+    return path.m_bFrameByFrame ? RenderFrameByFrame(ref.m_tone, ref.m_nKey, nRate, nFrames, nReleaseFrame)
+                                : RenderWithEngine(ref.m_tone, ref.m_nKey, nRate, nFrames, nReleaseFrame);
+}
+
+// The bound a path is held to: every sample on the standard library's sin, else within one rarely.
+testing::AssertionResult WithinItsBound(const PathCase& path, const SampleMatch& match)
+{
+    testing::Test::RecordProperty(std::string("differing_") + path.m_szName,
+                                  std::to_string(match.m_nDiffering));
+    return path.m_isa == KernelIsa::kScalar ? Identical(match) : WithinOneRarely(match);
+}
+
+class MatchesReference : public testing::TestWithParam<std::tuple<PathCase, ReferenceCase>>
 {
 };
 
 TEST_P(MatchesReference, EveryFrame)
 {
-    const ReferenceCase& c = GetParam();
+    const auto& [path, c] = GetParam();
+    const UsingKernels kernels(path.m_isa);
+    if (!kernels.Available())
+        GTEST_SKIP() << "this processor or build has no " << KernelIsaName(path.m_isa) << " kernels";
     RefNote ref;
     ref.m_tone = c.m_pfnTone();
     ref.m_nKey = c.m_nKey;
     ref.m_dRate = c.m_nRate;
-    const EngineNote note = RenderWithEngine(ref.m_tone, c.m_nKey, c.m_nRate, c.m_nFrames, c.m_nReleaseFrame);
-    ref.m_nReleaseTime = note.m_nReleaseTime;
+    const EngineNote note = RenderAlong(path, ref, c.m_nFrames, c.m_nReleaseFrame);
     ASSERT_EQ(c.m_nReleaseFrame >= 0, note.m_nReleaseTime > 0);
+    ref.m_nReleaseTime = note.m_nReleaseTime;
+    EXPECT_TRUE(WithinItsBound(path, CompareWithReference(note, ReferenceFrames(ref, c.m_nFrames))));
+}
 
-    int nMismatches = 0;
-    for (int t = 0; t < c.m_nFrames && nMismatches < 5; ++t)
+INSTANTIATE_TEST_SUITE_P(Tones, MatchesReference,
+                         testing::Combine(testing::ValuesIn(kPathCases), testing::ValuesIn(kReferenceCases)),
+                         [](const testing::TestParamInfo<MatchesReference::ParamType>& param) {
+                             return std::string(std::get<1>(param.param).m_szName) + "_" +
+                                    std::get<0>(param.param).m_szName;
+                         });
+
+// The heaviest tone (four sines in a chain, the modulation envelope on both depths) for a minute at
+// 44100 Hz along every path, released 2 s before the end so that its release and the silence after
+// it are included. The reference is computed once for all paths.
+TEST(HeaviestToneForAMinute, EveryPathFollowsTheReference)
+{
+    constexpr int kFrames = 60 * 44100;
+    constexpr int kReleaseFrame = 58 * 44100;
+    RefNote ref;
+    ref.m_tone = ModEnvelopeBothDepths();
+    ref.m_tone.m_ampEnv = {0.05, 0.2, 0.8, 0.3};
+    ref.m_nKey = 14;
+    ref.m_dRate = 44100;
+    std::vector<RefFrame> expected;
+    for (const PathCase& path : kPathCases)
     {
-        const RefFrame expected = RefRenderFrame(ref, t);
-        if (note.Left(t) != expected.m_nLeft || note.Right(t) != expected.m_nRight)
+        SCOPED_TRACE(path.m_szName);
+        const UsingKernels kernels(path.m_isa);
+        if (!kernels.Available())
+            continue;
+        const EngineNote note = RenderAlong(path, ref, kFrames, kReleaseFrame);
+        ASSERT_GT(note.m_nReleaseTime, 0);
+        if (expected.empty())
         {
-            ++nMismatches;
-            ADD_FAILURE() << "frame " << t << ": engine " << note.Left(t) << ", " << note.Right(t)
-                          << " reference " << expected.m_nLeft << ", " << expected.m_nRight;
+            ref.m_nReleaseTime = note.m_nReleaseTime;
+            expected = ReferenceFrames(ref, kFrames);
         }
+        ASSERT_EQ(note.m_nReleaseTime, ref.m_nReleaseTime);
+        EXPECT_TRUE(WithinItsBound(path, CompareWithReference(note, expected)));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, MatchesReference, testing::ValuesIn(kReferenceCases),
-                         [](const testing::TestParamInfo<ReferenceCase>& param)
-                         { return param.param.m_szName; });
+// A modulator at level 0 is not evaluated where its output only meets that depth; everywhere else
+// it still sounds. Each algorithm with each modulator silenced in turn (the others busy, the
+// modulation envelope on both depths) follows the reference on the kernels in use.
+class SilencedModulator : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(SilencedModulator, OthersStillSound)
+{
+    for (int nSilent = 1; nSilent < kOperatorCount; ++nSilent)
+    {
+        SCOPED_TRACE(testing::Message() << "Mod" << nSilent << " at level 0");
+        RefNote ref;
+        ref.m_tone = ModEnvelopeBothDepths();
+        ref.m_tone.m_nAlgorithm = GetParam();
+        if (GetParam() >= 3)
+            ref.m_tone.m_op[3].m_dLevel = 50.0; // percent of the depth it varies
+        ref.m_tone.m_op[nSilent].m_dLevel = 0.0;
+        ref.m_nKey = 21;
+        ref.m_dRate = 22050;
+        const EngineNote note = RenderWithEngine(ref.m_tone, ref.m_nKey, 22050, 4410, 3000);
+        ref.m_nReleaseTime = note.m_nReleaseTime;
+        const SampleMatch match = CompareWithReference(note, ReferenceFrames(ref, 4410));
+        EXPECT_TRUE(CurrentKernelIsa() == KernelIsa::kScalar ? Identical(match) : WithinOneRarely(match));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, SilencedModulator, testing::Range(0, kAlgorithmCount));
 
 // sin(2 pi 440 t / 44100) x 0.25 x 32767 truncated toward zero: the default tone at key 14.
 int16_t QuarterScale440(int t)

@@ -1,3 +1,4 @@
+#include "ChunkSetup.h"
 #include "EngineDriver.h"
 #include "Globals.h"
 #include "RenderContext.h"

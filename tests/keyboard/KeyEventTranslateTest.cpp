@@ -26,6 +26,7 @@ TEST(KeyEventTranslate, WindowsKeysAsTheyAreWithModifiersBySide)
         {'Z', 0x2c, 'Z'},
         {kVkReturn, 0x11c, kVkReturn}, // keypad Enter
         {kVkOem102, 0x73, kVkOem102},  // the "ro" key
+        {kVkOem102, 0x56, 0},          // the ISO key left of Z, between notes 0 and 2: nothing
         {kVkOem5, 0x7d, kVkOem5},      // the Yen key
         {kVkTab, 0x0f, kVkTab},
         {0x100, 0, 0},

@@ -47,7 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayCase{"AtSignPlaceOnAUsLayout", {Qt::Key_BracketLeft, 34, 0x5b, "["}, 41, 1},
                       PlayCase{"YenKey", {Qt::Key_yen, 132, 0xa5, "\xc2\xa5"}, 44, 1},
                       PlayCase{"RoKey", {Qt::Key_Backslash, 97, 0x5c, "\\"}, 19, 0},
-                      PlayCase{"IsoKeyLeftOfZ", {Qt::Key_Less, 94, 0x3c, "<"}, 19, 0},
                       PlayCase{"KeyLeftOfEnterOnAUsLayout", {Qt::Key_Backslash, 51, 0x5c, "\\"}, 20, 0},
                       PlayCase{"Tab", Keys::Tab, 22, 1}, PlayCase{"Enter", Keys::Return, 45, 1},
                       PlayCase{"KeypadEnter", {Qt::Key_Enter, 104, 0xff8d, "\r"}, 45, 1},
@@ -64,7 +63,9 @@ TEST_F(KeyboardTest, SwallowedKeysAndKeysOutsideTheMapPlayNothing)
                                 {Qt::Key_4, 13, 0x34, "4"},
                                 {Qt::Key_Space, 65, 0x20, " "},
                                 {Qt::Key_F1, 67, 0xffbe, ""},
-                                {Qt::Key_Left, 113, 0xff51, ""}};
+                                {Qt::Key_Left, 113, 0xff51, ""},
+                                // The ISO key left of Z: between the notes of left Shift and Z none fits.
+                                {Qt::Key_Less, 94, 0x3c, "<"}};
     for (const PhysicalKey& key : keys)
     {
         Press(key);

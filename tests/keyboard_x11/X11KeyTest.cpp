@@ -1,4 +1,5 @@
 #include "KeyboardFixture.h"
+#include "OtherClientGrab.h"
 #include "X11AutoRepeat.h"
 #include "XvfbServer.h"
 
@@ -128,7 +129,11 @@ TEST_F(X11Keys, HoldingAKeyGivesOneNoteOnAndOneNoteOff)
     EXPECT_EQ(counter.m_nReleases, 1);
 }
 
-TEST_F(X11Keys, WithoutDetectableAutoRepeatTheReleasePressPairsAreRepeats)
+// The server's release and press pairs of a held key, as Qt delivers them on this server: Qt marks
+// them as auto-repeats itself when it finds the press queued behind the release, which is what
+// happens here. The hook's own pairing by time stamp, for pairs Qt leaves unmarked, is shown with
+// made-up events in tests/keyboard/RepeatPairTest.cpp.
+TEST_F(X11Keys, WithoutDetectableAutoRepeatTheServersRepeatPairsChangeNothing)
 {
     ASSERT_FALSE(SetDetectableAutoRepeat(false));
     Hook().SetHoldRepeatReleases(true);
@@ -136,6 +141,60 @@ TEST_F(X11Keys, WithoutDetectableAutoRepeatTheReleasePressPairsAreRepeats)
     HoldZForASecond(counter);
     // The server sent a release with every repeat.
     EXPECT_GT(counter.m_nReleases, 1);
+}
+
+// Counts the times the page's window lost the activation, which ends every note anyway.
+class CDeactivationCounter : public QObject
+{
+public:
+    explicit CDeactivationCounter(QWidget* pWindow) : m_pWindow(pWindow) { qApp->installEventFilter(this); }
+    ~CDeactivationCounter() override { qApp->removeEventFilter(this); }
+    CDeactivationCounter(const CDeactivationCounter&) = delete;
+    CDeactivationCounter& operator=(const CDeactivationCounter&) = delete;
+
+    int m_nDeactivations = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == m_pWindow && pEvent->type() == QEvent::WindowDeactivate)
+            ++m_nDeactivations;
+        return false;
+    }
+
+private:
+    QWidget* m_pWindow;
+};
+
+// Another X client grabs the keyboard for a few tens of milliseconds while the held key is released,
+// so the release goes to that client. Qt does not report a focus loss this short; the note still
+// ends when the window has the keyboard back. A grab that lasted long enough for Qt to report a
+// deactivation (a loaded machine) ends the note the other way, so the test tries again.
+TEST_F(X11Keys, AKeyReleasedDuringAnotherClientsShortGrabEndsItsNote)
+{
+    COtherClientGrab other;
+    ASSERT_TRUE(other.IsConnected());
+    bool bShortGrab = false;
+    for (int nTry = 0; nTry < 5 && !bShortGrab; ++nTry)
+    {
+        KeyDown(kKeycodeZ);
+        ASSERT_EQ(NotesAfter(1), (vector<Note>{{2, 0, kOn}}));
+        const CDeactivationCounter counter(m_host.window());
+        // xdotool starts first and releases Z after 30 ms; by then the grab is in place.
+        QProcess release;
+        release.start(QStringLiteral(VELMORA_XDOTOOL), {QStringLiteral("sleep"), QStringLiteral("0.03"),
+                                                        QStringLiteral("keyup"), QString::number(kKeycodeZ)});
+        ASSERT_TRUE(other.Grab());
+        ASSERT_TRUE(release.waitForFinished(5000));
+        other.Ungrab();
+        EXPECT_EQ(NotesAfter(1), (vector<Note>{{2, 0, kOff}}));
+        bShortGrab = counter.m_nDeactivations == 0;
+        if (!bShortGrab)
+        {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m_host.window()));
+        }
+    }
+    EXPECT_TRUE(bShortGrab) << "every grab lasted long enough for Qt to report a deactivation";
 }
 
 TEST_F(X11Keys, EachShiftPlaysItsOwnNote)

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,6 +29,16 @@ bool AnswersWithAutoRepeat(const std::string& strDisplay)
     XAutoRepeatOn(pDisplay);
     XCloseDisplay(pDisplay);
     return true;
+}
+
+// The display's lock file names server pid: it is that server, not another one that took the display
+// first (other test programs on the machine look for free displays too).
+bool LockHeldBy(int nDisplay, pid_t pid)
+{
+    std::ifstream lock("/tmp/.X" + std::to_string(nDisplay) + "-lock");
+    long nOwner = -1;
+    lock >> nOwner;
+    return lock && nOwner == static_cast<long>(pid);
 }
 } // namespace
 
@@ -74,7 +85,7 @@ bool CXvfbServer::StartOn(const std::string& strXvfb, int nDisplay)
         int nStatus = 0;
         if (waitpid(pid, &nStatus, WNOHANG) == pid)
             return false; // it gave up, most likely on a display taken meanwhile
-        if (AnswersWithAutoRepeat(strDisplay))
+        if (LockHeldBy(nDisplay, pid) && AnswersWithAutoRepeat(strDisplay))
         {
             m_pid = pid;
             m_strDisplay = strDisplay;

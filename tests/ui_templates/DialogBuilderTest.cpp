@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -52,7 +53,8 @@ int LetterWidth(const QFont& font)
 
 bool TakesFocus(DlgKind kind)
 {
-    return kind != DlgKind::Label && kind != DlgKind::Line && kind != DlgKind::OwnerDraw;
+    return kind != DlgKind::Label && kind != DlgKind::Line && kind != DlgKind::OwnerDraw &&
+           kind != DlgKind::GroupBox;
 }
 
 TEST_P(BuiltTemplate, UsesTheApplicationFontAtTheTemplatePointSize)
@@ -68,8 +70,10 @@ TEST_P(BuiltTemplate, PlacesEveryControlAtItsScaledDialogUnits)
     const int nBaseY = metrics.height();
     ASSERT_GT(nBaseX, 0);
     ASSERT_GT(nBaseY, 0);
-    EXPECT_EQ(m_host.size(),
-              QSize(Pixels(m_pTemplate->m_nWidth, nBaseX, 4), Pixels(m_pTemplate->m_nHeight, nBaseY, 8)));
+    // Controls whose texts need more room than the template gives grow to the right and push their
+    // row along (TextFitTest.cpp); rows and heights are the template's exactly.
+    EXPECT_GE(m_host.width(), Pixels(m_pTemplate->m_nWidth, nBaseX, 4));
+    EXPECT_EQ(m_host.height(), Pixels(m_pTemplate->m_nHeight, nBaseY, 8));
 
     ASSERT_EQ(m_controls.Widgets().size(), m_pTemplate->m_controls.size());
     for (size_t i = 0; i < m_pTemplate->m_controls.size(); ++i)
@@ -81,9 +85,14 @@ TEST_P(BuiltTemplate, PlacesEveryControlAtItsScaledDialogUnits)
         const int nTop = Pixels(control.m_nY, nBaseY, 8);
         const int nRight = Pixels(control.m_nX + control.m_nWidth, nBaseX, 4);
         const int nBottom = Pixels(control.m_nY + control.m_nHeight, nBaseY, 8);
-        EXPECT_EQ(rect.left(), nLeft);
+        EXPECT_GE(rect.left(), nLeft);
         EXPECT_EQ(rect.top(), nTop);
-        EXPECT_EQ(rect.width(), std::max(nRight - nLeft, 1));
+        EXPECT_GE(rect.width(), std::max(nRight - nLeft, 1));
+        if (control.m_kind == DlgKind::Slider)
+        {
+            // A slider needs no more room: it keeps its width wherever it goes.
+            EXPECT_EQ(rect.width(), std::max(nRight - nLeft, 1));
+        }
         if (control.m_kind != DlgKind::ComboBox)
         {
             EXPECT_EQ(rect.height(), std::max(nBottom - nTop, 1));
@@ -253,6 +262,13 @@ TEST_P(BuiltTemplate, MakesEachKindIntoItsWidget)
         case DlgKind::Tab:
             EXPECT_NE(qobject_cast<QTabWidget*>(pWidget), nullptr);
             break;
+        case DlgKind::GroupBox:
+        {
+            auto* pGroup = qobject_cast<QGroupBox*>(pWidget);
+            ASSERT_NE(pGroup, nullptr);
+            EXPECT_EQ(pGroup->title(), QString::fromUtf8(control.m_pszText));
+            break;
+        }
         }
     }
 }
