@@ -1,8 +1,15 @@
 #include "DigitalSettingDialog.h"
 
+#include "AudioGlobals.h"
+#include "AudioOutputGroup.h"
 #include "DataFolder.h"
 #include "FrameDialog.h"
 #include "HelpPage.h"
+#include "LoadAudioSettings.h"
+#include "LoadSettings.h"
+#include "MidiInput.h"
+#include "MidiInputGroup.h"
+#include "MidiPlaySettings.h"
 #include "RadioGroup.h"
 #include "Underruns.h"
 #include "UserPrompts.h"
@@ -25,6 +32,12 @@ constexpr int kRefer = 1078;
 constexpr int kFolder = 1079;
 constexpr int kUnderruns = 1083;
 constexpr int kResetUnderruns = 1085;
+constexpr int kAudioApi = 1090;
+constexpr int kAudioDevice = 1091;
+constexpr int kBufferFrames = 1092;
+constexpr int kMidiConnect = 1093;
+constexpr int kMidiSplitPoint = 1094;
+constexpr int kMidiVelocity = 1095;
 
 constexpr int kDefaultSampleFreq = 0;
 constexpr int kDefaultThreads = 1;
@@ -85,8 +98,59 @@ CDigitalSettingDialog::CDigitalSettingDialog(CVelmoraApp& app, QWidget* pParent)
                    Qt::WindowCloseButtonHint);
     m_controls = BuildDialog(g_dlgTemplate138, this);
     setFixedSize(m_controls.Size());
+    m_pAudioOutput = new CAudioOutputGroup(m_controls.Combo(kAudioApi), m_controls.Combo(kAudioDevice),
+                                           m_controls.Combo(kBufferFrames), this);
+    m_pMidiInput = new CMidiInputGroup(m_controls.Combo(kMidiConnect), m_controls.Combo(kMidiSplitPoint),
+                                       m_controls.Button(kMidiVelocity), this);
     ConnectControls();
     DoDataExchange(false);
+    const CVelmoraSettings settings;
+    m_pAudioOutput->Show({settings.GetProfileString(kSettingAudioApi, QString()),
+                          settings.GetProfileString(kSettingAudioDevice, QString()),
+                          settings.GetProfileString(kSettingBufferFrames, QString())});
+    m_pMidiInput->Show({settings.GetProfileString(kSettingMidiConnect, QString()),
+                        settings.GetProfileInt(kSettingMidiSplitPoint, MidiPlaySettings::kDefaultSplitPoint),
+                        settings.GetProfileInt(kSettingMidiVelocity, 1)});
+}
+
+bool CDigitalSettingDialog::SaveMidiInput()
+{
+    const StoredMidiInput chosen = m_pMidiInput->Chosen();
+    {
+        CVelmoraSettings settings;
+        settings.WriteProfileString(kSettingMidiConnect, chosen.m_strConnect);
+        settings.WriteProfileInt(kSettingMidiSplitPoint, chosen.m_nSplitPoint);
+        settings.WriteProfileInt(kSettingMidiVelocity, chosen.m_bVelocity);
+    }
+    // How notes play changes at once; the MIDI callback reads these at every note-on.
+    g_midiPlay.m_nSplitPoint.store(chosen.m_nSplitPoint, std::memory_order_relaxed);
+    g_midiPlay.m_bVelocity.store(chosen.m_bVelocity, std::memory_order_relaxed);
+    if (!g_midiInputOptions)
+        return false;
+    const std::string strConnect = chosen.m_strConnect.toStdString();
+    const bool bJack = g_audioOptions.m_api == AudioApi::Jack || g_audioOptions.m_api == AudioApi::Default;
+    const bool bChanged =
+        g_midiInputOptions->m_strConnect != strConnect || g_midiInputOptions->m_bJack != bJack;
+    g_midiInputOptions->m_strConnect = strConnect;
+    g_midiInputOptions->m_bJack = bJack;
+    return bChanged;
+}
+
+bool CDigitalSettingDialog::SaveAudioOutput()
+{
+    const StoredAudioOutput chosen = m_pAudioOutput->Chosen();
+    const AudioOptions before = g_audioOptions;
+    {
+        CVelmoraSettings settings;
+        settings.WriteProfileString(kSettingAudioApi, chosen.m_strApi);
+        settings.WriteProfileString(kSettingAudioDevice, chosen.m_strDevice);
+        settings.WriteProfileString(kSettingBufferFrames, chosen.m_strBufferFrames);
+        g_strSettingsNotice = LoadAudioSettings(settings);
+    }
+    const bool bChanged = before.m_api != g_audioOptions.m_api ||
+                          before.m_strDevice != g_audioOptions.m_strDevice ||
+                          before.m_nBufferFrames != g_audioOptions.m_nBufferFrames;
+    return bChanged;
 }
 
 void CDigitalSettingDialog::ConnectControls()
@@ -139,6 +203,12 @@ void CDigitalSettingDialog::OnOK()
     }
     // The tone library lists, loads and saves in the new folder from its next use on.
     g_strDatFolder = m_strFolder.toStdString();
+    // Before the MIDI input, which follows the sound system; both at once, by one restart of the
+    // engine threads (which open the device and the MIDI input) when either changed.
+    const bool bAudioChanged = SaveAudioOutput();
+    const bool bMidiChanged = SaveMidiInput();
+    if ((bAudioChanged || bMidiChanged) && m_app.m_pMainWnd != nullptr)
+        m_app.m_pMainWnd->RestartEngine();
     accept();
 }
 

@@ -5,11 +5,15 @@
 #include <QDialog>
 #include <QString>
 
+class CAudioOutputGroup;
+class CMidiInputGroup;
 class CVelmoraApp;
 
 // The settings dialog (template 138): polyphony, sampling frequency and oscillator threads (stored
 // for the next start), the tone file folder (in force at once after OK), the underrun count with its
-// Reset, the help page, and the request to delete everything stored and end the program.
+// Reset, the help page, the sound output (system, device, period; in force at once after OK), the
+// MIDI input (connection, split point, velocity; in force at once after OK), and
+// the request to delete everything stored and end the program.
 //
 // The radio members hold the index of the selected button of their group, 0 for the first; -1, or
 // an index beyond the group, shows no button selected. The dialog shows the stored settings, not the
@@ -28,7 +32,10 @@ public:
     const CDialogControls& Controls() const { return m_controls; }
 
     // OK: the controls read back, "SampleFreq", "Threads", "DatFolder" and (when a button is
-    // selected) "Polyphony" written, the folder put in force for the tone library, the dialog closed.
+    // selected) "Polyphony" written, the folder put in force for the tone library, the sound output
+    // ("AudioApi", "AudioDevice", "BufferFrames") and the MIDI input ("MidiConnect", "MidiSplitPoint",
+    // "MidiVelocity") written, split point and velocity put in force at once, a changed sound output
+    // or MIDI connection by restarting the engine threads, the dialog closed.
     void OnOK();
     // Refer...: the folder picker, opened at the folder typed, writes its choice into the box.
     void OnRefer();
@@ -50,7 +57,12 @@ private:
     // Members to controls (bSave false) or controls to members (bSave true).
     void DoDataExchange(bool bSave);
     void ConnectControls();
+    // Store the groups' values; true when the engine threads must start again for them.
+    bool SaveAudioOutput();
+    bool SaveMidiInput();
 
     CVelmoraApp& m_app;
     CDialogControls m_controls;
+    CAudioOutputGroup* m_pAudioOutput = nullptr; // owned by the dialog
+    CMidiInputGroup* m_pMidiInput = nullptr;     // owned by the dialog
 };

@@ -5,11 +5,16 @@
 #include "FrameDialog.h"
 #include "LoadSettings.h"
 
+#include <cstdio>
+
 CVelmoraApp::CVelmoraApp(SoundDeviceFactory deviceFactory) : m_deviceFactory(std::move(deviceFactory)) {}
 
 bool CVelmoraApp::InitInstance()
 {
     LoadSettings();
+    // Replaced settings are said on stderr too; the window shows them in its information line.
+    if (!g_strSettingsNotice.empty())
+        std::fprintf(stderr, "velmora: %s\n", g_strSettingsNotice.c_str());
     {
         CFrameDialog mainWnd(m_deviceFactory);
         m_pMainWnd = &mainWnd;

@@ -53,10 +53,10 @@ int main(int argc, char** argv)
     AnnounceDesktopEntry();
     QApplication application(argc, argv);
     UseJapaneseCapableFont();
-    // The program plays MIDI too: on the ALSA sequencer, and on JACK when a JACK server runs.
+    // The program plays MIDI too: on the ALSA sequencer, and on JACK when it plays through JACK
+    // (LoadSettings).
     g_midiInputOptions.emplace();
-    g_midiInputOptions->m_bJack = true;
-    CVelmoraApp app(MakeRtAudioDeviceFactory());
+    CVelmoraApp app(MakeConfiguredDeviceFactory());
     app.InitInstance();
     return kExitDone;
 }

@@ -20,9 +20,11 @@ constexpr std::chrono::milliseconds kIdleRefillWait{1};
 // through StartEngineThreads and empties it through StopEngineThreads (EngineThreads.h).
 struct EngineThreadParams
 {
-    // Makes the device the streaming thread opens; it stands where a window handle would give the
-    // device its owner.
-    SoundDeviceFactory m_deviceFactory;
+    // The device, opened by StartEngineThreads before the threads exist (its rate decides the
+    // engine's); the streaming thread takes it over and closes it as it ends. Null when the factory
+    // made none or it could not be opened. It stands where a window handle would give the device its
+    // owner.
+    std::unique_ptr<CSoundDevice> m_pDevice;
     // 0 while running; set to 1 once to end both engine threads.
     std::atomic<int> m_bStop{0};
     // Set together with m_bStop, to wake an engine thread that is waiting.

@@ -1,5 +1,6 @@
 #include "EngineThreads.h"
 
+#include "AudioGlobals.h"
 #include "EngineThreadParams.h"
 #include "Globals.h"
 #include "OscillatorThread.h"
@@ -18,7 +19,16 @@ bool TwoThreads()
 
 void StartEngineThreads(EngineThreadParams& params, RenderContext& context, SoundDeviceFactory deviceFactory)
 {
-    params.m_deviceFactory = std::move(deviceFactory);
+    if (g_nRequestedSampleRate > 0)
+        SetSampleRate(g_nRequestedSampleRate);
+    params.m_pDevice = deviceFactory ? deviceFactory() : nullptr;
+    if (params.m_pDevice && !params.m_pDevice->Open(g_nSampleRate))
+        params.m_pDevice.reset();
+    // A device that plays only at its own rate sets the engine's rate for this run: pitches in Hz and
+    // envelope times in seconds stay what they are, and the buffers are filled at the rate played.
+    // No engine thread exists yet, so every reader of the rate sees the new value.
+    if (params.m_pDevice && params.m_pDevice->Rate() > 0 && params.m_pDevice->Rate() != g_nSampleRate)
+        SetSampleRate(params.m_pDevice->Rate());
     params.m_bStop.store(0, std::memory_order_relaxed);
     params.m_hQuitEvent = std::make_unique<CSyncEvent>();
     params.m_hExitSemaphore = std::make_unique<CSyncSemaphore>(kExitSemaphoreMaximum);

@@ -1,5 +1,6 @@
 #include "MixBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "SoundMixer.h"
@@ -16,20 +17,16 @@ CMixBuffer::~CMixBuffer()
     m_pMixer->Remove(this);
 }
 
-uint64_t CMixBuffer::Pack(uint32_t nPosition, uint32_t nPeriod)
-{
-    return (static_cast<uint64_t>(nPeriod) << 32) | nPosition;
-}
-
 void CMixBuffer::GetCurrentPosition(int* pPlay, int* pWrite)
 {
-    const uint64_t nCursor = m_nCursor.load();
-    const auto nPosition = static_cast<int>(nCursor & 0xFFFFFFFFu);
-    const auto nPeriod = static_cast<int>((nCursor >> 32) % static_cast<uint32_t>(m_nFrames));
+    const auto nPosition = static_cast<int>(m_nCursor.load() & 0xFFFFFFFFu);
+    // Past three quarters of the ring the lead would reach data the voice has not yet played.
+    const int nLead = std::min(m_pMixer->Lead(), m_nFrames - m_nFrames / 4);
+    m_pMixer->NoteLook();
     if (pWrite != nullptr)
-        *pWrite = nPosition * kFrameBytes;
+        *pWrite = ((nPosition + nLead) % m_nFrames) * kFrameBytes;
     if (pPlay != nullptr)
-        *pPlay = ((nPosition - nPeriod + m_nFrames) % m_nFrames) * kFrameBytes;
+        *pPlay = nPosition * kFrameBytes;
 }
 
 bool CMixBuffer::Lock(int nOffset, int nBytes, void** ppPart1, int* pBytes1, void** ppPart2, int* pBytes2)
@@ -74,37 +71,38 @@ void CMixBuffer::SetCurrentPosition(int nOffset)
     const int nFrame = nOffset / kFrameBytes;
     if (nFrame < 0 || nFrame >= m_nFrames)
         return;
-    m_nCursor.store(Pack(static_cast<uint32_t>(nFrame), 0));
+    uint64_t nCursor = m_nCursor.load();
+    while (!m_nCursor.compare_exchange_weak(nCursor, (nCursor & kPlayingBit) | static_cast<uint32_t>(nFrame)))
+    {
+    }
 }
 
 void CMixBuffer::Play()
 {
-    // Release order: frames committed before Play are seen by the first period mixed after it.
-    m_bPlaying.store(true, std::memory_order_release);
+    // Sequentially consistent, so frames committed before Play are seen by the first period mixed
+    // after it.
+    m_nCursor.fetch_or(kPlayingBit);
 }
 
 void CMixBuffer::Stop()
 {
-    m_bPlaying.store(false, std::memory_order_release);
+    m_nCursor.fetch_and(~kPlayingBit);
+}
+
+bool CMixBuffer::NextCursor(uint64_t nCursor, uint32_t nFrames, uint32_t nLength, uint64_t* pNext) noexcept
+{
+    if ((nCursor & kPlayingBit) == 0)
+        return false;
+    const auto nStart = static_cast<uint32_t>(nCursor & 0xFFFFFFFFu);
+    *pNext = kPlayingBit | ((nStart + nFrames % nLength) % nLength);
+    return true;
 }
 
 bool CMixBuffer::TakePeriod(int nFrames, int* pStart) noexcept
 {
-    if (!m_bPlaying.load(std::memory_order_acquire))
-        return false;
-    const auto nLength = static_cast<uint32_t>(m_nFrames);
-    const auto nPeriod = static_cast<uint32_t>(nFrames);
-    uint64_t nCursor = m_nCursor.load();
-    uint32_t nStart = 0;
-    // Retried only when the streaming thread repositioned the buffer in between; the mix then
-    // starts from the new position.
-    do
-    {
-        nStart = static_cast<uint32_t>(nCursor & 0xFFFFFFFFu);
-    } while (
-        !m_nCursor.compare_exchange_weak(nCursor, Pack((nStart + nPeriod % nLength) % nLength, nPeriod)));
-    *pStart = static_cast<int>(nStart);
-    return true;
+    // Retried when the streaming thread stopped, started or repositioned the buffer in between.
+    return TakePeriodFrom(m_nCursor, static_cast<uint32_t>(nFrames), static_cast<uint32_t>(m_nFrames),
+                          pStart);
 }
 
 void CMixBuffer::AddTo(int32_t* pSum, int nStart, int nFrames) const noexcept

@@ -73,12 +73,15 @@ COfflineDevice::~COfflineDevice()
 bool COfflineDevice::Open(int nRate)
 {
     const OfflineDeviceOptions& options = m_pOutput->Options();
-    if (m_pMixer || options.bFailOpen || nRate <= 0 || options.nPeriodFrames <= 0)
+    if (m_pMixer || options.bFailOpen || nRate <= 0 || options.nPeriodFrames <= 0 || options.nBurstPulls <= 0)
         return false;
+    if (options.nFixedRate > 0)
+        nRate = options.nFixedRate;
     auto pMixer = std::make_shared<CSoundMixer>();
     if (!m_pOutput->Attach(pMixer.get(), nRate))
         return false;
     m_pMixer = std::move(pMixer);
+    m_nRate = nRate;
     if (options.bClocked)
     {
         m_bClockRunning.store(true);
@@ -97,13 +100,16 @@ std::unique_ptr<CSoundBuffer> COfflineDevice::CreateBuffer(int nBytes)
 void COfflineDevice::RunClock(int nRate)
 {
     const int nPeriod = m_pOutput->Options().nPeriodFrames;
+    const int nBurst = m_pOutput->Options().nBurstPulls;
     std::vector<int16_t> samples(2 * static_cast<size_t>(nPeriod));
     const auto start = std::chrono::steady_clock::now();
     // Deadlines from the start, not from the last wake-up, so late wake-ups do not add up to drift.
-    for (int64_t nPulled = 0; m_bClockRunning.load(); nPulled += nPeriod)
+    for (int64_t nPulled = 0; m_bClockRunning.load(); nPulled += int64_t{nPeriod} * nBurst)
     {
-        m_pOutput->MixPeriod(samples.data(), nPeriod);
-        const auto elapsed = std::chrono::duration<double>(static_cast<double>(nPulled + nPeriod) / nRate);
+        for (int i = 0; i < nBurst; ++i)
+            m_pOutput->MixPeriod(samples.data(), nPeriod);
+        const auto elapsed =
+            std::chrono::duration<double>(static_cast<double>(nPulled + int64_t{nPeriod} * nBurst) / nRate);
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
     }
 }

@@ -20,6 +20,8 @@ struct OfflineDeviceOptions
     int nPeriodFrames = 256; // frames the steady clock pulls at a time
     bool bClocked = true;    // pull one period every period's duration; false: only Pull pulls
     bool bFailOpen = false;  // Open fails, as a device that cannot be opened does
+    int nFixedRate = 0;      // nonzero: the device runs at this rate whatever it is asked for
+    int nBurstPulls = 1;     // the steady clock pulls this many periods back to back each time
     OfflineSink sink;        // called on the pulling thread; may be empty
 };
 
@@ -75,6 +77,8 @@ public:
     COfflineDevice& operator=(const COfflineDevice&) = delete;
 
     bool Open(int nRate) override;
+    // The rate asked for, or OfflineDeviceOptions::nFixedRate when set; 0 before Open.
+    int Rate() const override { return m_nRate; }
     // Null before Open.
     std::unique_ptr<CSoundBuffer> CreateBuffer(int nBytes) override;
 
@@ -85,6 +89,7 @@ private:
     std::shared_ptr<CSoundMixer> m_pMixer;
     std::atomic<bool> m_bClockRunning{false};
     std::thread m_clock;
+    int m_nRate = 0;
 };
 
 // Makes offline devices on the given output.

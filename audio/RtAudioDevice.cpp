@@ -1,136 +1,177 @@
 #include "RtAudioDevice.h"
 
-#include <RtAudio.h>
-#include <algorithm>
-#include <array>
-#include <utility>
-#include <vector>
-
+#include "AudioGlobals.h"
+#include "DeviceStatus.h"
 #include "MixBuffer.h"
+#include "RtAudioStream.h"
 #include "SoundMixer.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace
 {
-constexpr std::array<std::pair<AudioApi, RtAudio::Api>, 6> kApis = {{
-    {AudioApi::Default, RtAudio::UNSPECIFIED},
-    {AudioApi::Alsa, RtAudio::LINUX_ALSA},
-    {AudioApi::Pulse, RtAudio::LINUX_PULSE},
-    {AudioApi::Jack, RtAudio::UNIX_JACK},
-    {AudioApi::Wasapi, RtAudio::WINDOWS_WASAPI},
-    {AudioApi::DirectSound, RtAudio::WINDOWS_DS},
-}};
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-// Periods queued in the host's buffer. Keeps PulseAudio from asking for seconds of sound ahead,
-// which would run the device's cursors far ahead of the streaming thread.
-constexpr unsigned int kBufferPeriods = 4;
+// How often a closed stream is tried again.
+constexpr auto kRetryInterval = 2s;
+// How often the watch thread looks at the stream and, while there is none, takes the mix.
+constexpr auto kWatchInterval = 10ms;
+// Frames the watch thread takes at a time at most while no stream plays: a period of a usual host, so
+// the buffers' write cursors lead by what they would with one.
+constexpr int kStandbyPeriod = 256;
 
-RtAudio::Api ToRtApi(AudioApi api)
+constexpr const char* kTryingAgain = "; trying again every 2 s";
+
+std::string NoSound(const std::string& strWhy)
 {
-    const auto* it =
-        std::find_if(kApis.begin(), kApis.end(), [api](const auto& entry) { return entry.first == api; });
-    return it->second;
+    return "No sound: " + strWhy;
 }
-
-bool IsCompiled(RtAudio::Api api)
-{
-    if (api == RtAudio::UNSPECIFIED)
-        return true;
-    std::vector<RtAudio::Api> apis;
-    RtAudio::getCompiledApi(apis);
-    return std::find(apis.begin(), apis.end(), api) != apis.end();
-}
-
-int MixCallback(void* pOutput, void*, unsigned int nFrames, double, RtAudioStreamStatus, void* pUserData)
-{
-    static_cast<CSoundMixer*>(pUserData)->Mix(static_cast<int16_t*>(pOutput), static_cast<int>(nFrames));
-    return 0;
-}
-
-// Errors while the stream runs (lost server, xruns) arrive here instead of being thrown on the
-// audio thread; the streaming thread carries on and the voices simply go unheard.
-void IgnoreStreamError(RtAudioError::Type, const std::string&) {}
 } // namespace
 
 struct CRtAudioDevice::Impl
 {
-    RtAudio::Api api;
-    unsigned int nPeriodFrames;
-    std::unique_ptr<RtAudio> pRtAudio;
-    std::shared_ptr<CSoundMixer> pMixer;
+    explicit Impl(AudioOptions options) : m_options(std::move(options)) {}
 
     bool Open(int nRate);
-    void Close() noexcept;
+    void Watch();
+    // Watch thread: tries to open the stream at the device's rate; reports the outcome.
+    bool TryStream();
+    // Watch thread: closes a lost stream, says so and takes the mix itself from now on.
+    void LoseStream();
+    // Watch thread: gives the mixer the frames that real time has asked for since the last call.
+    void TakeStandbyMix(Clock::time_point now);
+    void StopWatch();
+
+    const AudioOptions m_options;
+    std::shared_ptr<CSoundMixer> m_pMixer;
+    CRtAudioStream m_stream; // after Open, the watch thread's alone
+    int m_nRate = 0;         // set by Open, then fixed
+    std::atomic<unsigned int> m_nPeriodFrames{0};
+    std::atomic<bool> m_bPlaying{false};
+
+    std::thread m_watch;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_bQuit = false; // guarded by m_mutex
+
+    Clock::time_point m_standbyStart;
+    int64_t m_nStandbyFrames = 0;
+    std::vector<int16_t> m_standbyOut;
 };
 
 bool CRtAudioDevice::Impl::Open(int nRate)
 {
-    if (pMixer || nRate <= 0 || !IsCompiled(api))
+    if (m_pMixer || nRate <= 0)
         return false;
-    auto pNewMixer = std::make_shared<CSoundMixer>();
-    try
+    m_pMixer = std::make_shared<CSoundMixer>();
+    std::string strProblem;
+    if (m_stream.Open(m_options, nRate, true, m_pMixer.get(), &strProblem))
     {
-        pRtAudio = std::make_unique<RtAudio>(api);
-        pRtAudio->showWarnings(false);
-        if (pRtAudio->getDeviceCount() == 0)
+        m_nRate = m_stream.Rate();
+        m_nPeriodFrames.store(static_cast<unsigned int>(m_stream.PeriodFrames()));
+        m_bPlaying.store(true);
+        ReportDeviceProblem(m_stream.Note());
+    }
+    else
+    {
+        if (!m_options.m_bKeepTrying)
         {
-            pRtAudio.reset();
+            ReportDeviceProblem(NoSound(strProblem));
+            m_pMixer.reset();
             return false;
         }
-        RtAudio::StreamParameters output;
-        output.deviceId = pRtAudio->getDefaultOutputDevice();
-        output.nChannels = 2;
-        RtAudio::StreamOptions options;
-        options.numberOfBuffers = kBufferPeriods;
-        // With ALSA, the "default" device of the user's configuration, which converts the rate when
-        // the card does not run at 22050 Hz, rather than the bare card.
-        options.flags = RTAUDIO_ALSA_USE_DEFAULT;
-        options.streamName = "Velmora";
-        unsigned int nFrames = nPeriodFrames;
-        pRtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, static_cast<unsigned int>(nRate), &nFrames,
-                             &MixCallback, pNewMixer.get(), &options, &IgnoreStreamError);
-        pRtAudio->startStream();
-        if (!pRtAudio->isStreamRunning())
-        {
-            Close();
-            return false;
-        }
-        nPeriodFrames = nFrames;
+        m_nRate = nRate;
+        ReportDeviceProblem(NoSound(strProblem + kTryingAgain));
     }
-    catch (const RtAudioError&)
-    {
-        Close();
-        return false;
-    }
-    pMixer = std::move(pNewMixer);
+    m_standbyStart = Clock::now();
+    m_watch = std::thread(&Impl::Watch, this);
     return true;
 }
 
-void CRtAudioDevice::Impl::Close() noexcept
+bool CRtAudioDevice::Impl::TryStream()
 {
-    if (!pRtAudio)
-        return;
-    try
+    std::string strProblem;
+    // The engine renders at m_nRate for the whole run; a device that now plays only another rate waits.
+    if (!m_stream.Open(m_options, m_nRate, false, m_pMixer.get(), &strProblem))
     {
-        if (pRtAudio->isStreamRunning())
-            pRtAudio->abortStream();
-        if (pRtAudio->isStreamOpen())
-            pRtAudio->closeStream();
+        ReportDeviceProblem(NoSound(strProblem + kTryingAgain));
+        return false;
     }
-    catch (const RtAudioError&)
-    {
-        // The stream is gone either way; nothing else can be done with it.
-    }
-    pRtAudio.reset();
+    m_nPeriodFrames.store(static_cast<unsigned int>(m_stream.PeriodFrames()));
+    m_bPlaying.store(true);
+    ReportDeviceProblem(m_stream.Note());
+    return true;
 }
 
-CRtAudioDevice::CRtAudioDevice(AudioApi api, unsigned int nPeriodFrames)
-    : m_pImpl(std::make_unique<Impl>(Impl{ToRtApi(api), nPeriodFrames, nullptr, nullptr}))
+void CRtAudioDevice::Impl::TakeStandbyMix(Clock::time_point now)
 {
+    const auto elapsed = std::chrono::duration<double>(now - m_standbyStart).count();
+    const auto nDue = static_cast<int64_t>(elapsed * m_nRate);
+    while (m_nStandbyFrames < nDue)
+    {
+        const int nFrames = static_cast<int>(std::min<int64_t>(kStandbyPeriod, nDue - m_nStandbyFrames));
+        m_standbyOut.resize(2 * static_cast<size_t>(nFrames));
+        m_pMixer->Mix(m_standbyOut.data(), nFrames);
+        m_nStandbyFrames += nFrames;
+    }
 }
+
+void CRtAudioDevice::Impl::LoseStream()
+{
+    const std::string strApi = AudioApiName(m_stream.Api());
+    // Closed before the watch thread mixes: one thread at a time takes the mix.
+    m_stream.Close();
+    m_bPlaying.store(false);
+    m_nPeriodFrames.store(0);
+    ReportDeviceProblem(NoSound("lost the " + strApi + " stream" + kTryingAgain));
+    m_standbyStart = Clock::now();
+    m_nStandbyFrames = 0;
+}
+
+void CRtAudioDevice::Impl::Watch()
+{
+    Clock::time_point nextTry = Clock::now() + kRetryInterval;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_wake.wait_for(lock, kWatchInterval, [this] { return m_bQuit; }))
+    {
+        lock.unlock();
+        if (m_bPlaying.load() && m_stream.IsLost())
+        {
+            LoseStream();
+            nextTry = Clock::now() + kRetryInterval;
+        }
+        if (!m_bPlaying.load())
+        {
+            TakeStandbyMix(Clock::now());
+            if (Clock::now() >= nextTry && !TryStream())
+                nextTry = Clock::now() + kRetryInterval;
+        }
+        lock.lock();
+    }
+}
+
+void CRtAudioDevice::Impl::StopWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bQuit = true;
+    }
+    m_wake.notify_all();
+    if (m_watch.joinable())
+        m_watch.join();
+}
+
+CRtAudioDevice::CRtAudioDevice(AudioOptions options) : m_pImpl(std::make_unique<Impl>(std::move(options))) {}
 
 CRtAudioDevice::~CRtAudioDevice()
 {
-    m_pImpl->Close();
+    m_pImpl->StopWatch();
+    m_pImpl->m_stream.Close();
 }
 
 bool CRtAudioDevice::Open(int nRate)
@@ -138,24 +179,39 @@ bool CRtAudioDevice::Open(int nRate)
     return m_pImpl->Open(nRate);
 }
 
+int CRtAudioDevice::Rate() const
+{
+    return m_pImpl->m_nRate;
+}
+
 std::unique_ptr<CSoundBuffer> CRtAudioDevice::CreateBuffer(int nBytes)
 {
-    if (!m_pImpl->pMixer)
+    if (!m_pImpl->m_pMixer)
         return nullptr;
-    return CreateMixBuffer(m_pImpl->pMixer, nBytes);
+    return CreateMixBuffer(m_pImpl->m_pMixer, nBytes);
 }
 
 unsigned int CRtAudioDevice::PeriodFrames() const
 {
-    return m_pImpl->pMixer ? m_pImpl->nPeriodFrames : 0;
+    return m_pImpl->m_nPeriodFrames.load();
 }
 
 int64_t CRtAudioDevice::FramesMixed() const
 {
-    return m_pImpl->pMixer ? m_pImpl->pMixer->FramesMixed() : 0;
+    return m_pImpl->m_pMixer ? m_pImpl->m_pMixer->FramesMixed() : 0;
 }
 
-SoundDeviceFactory MakeRtAudioDeviceFactory(AudioApi api, unsigned int nPeriodFrames)
+bool CRtAudioDevice::IsPlaying() const
 {
-    return [api, nPeriodFrames] { return std::make_unique<CRtAudioDevice>(api, nPeriodFrames); };
+    return m_pImpl->m_bPlaying.load();
+}
+
+SoundDeviceFactory MakeRtAudioDeviceFactory(AudioOptions options)
+{
+    return [options] { return std::make_unique<CRtAudioDevice>(options); };
+}
+
+SoundDeviceFactory MakeConfiguredDeviceFactory()
+{
+    return [] { return std::make_unique<CRtAudioDevice>(g_audioOptions); };
 }

@@ -17,7 +17,8 @@ public:
     // The writable region(s) for nBytes from byte nOffset: a second region (from the start of the
     // buffer) when the range wraps past the end, else *ppPart2 = nullptr and *pBytes2 = 0.
     // Returns false on failure, with nothing to write.
-    virtual bool Lock(int nOffset, int nBytes, void** ppPart1, int* pBytes1, void** ppPart2, int* pBytes2) = 0;
+    virtual bool Lock(int nOffset, int nBytes, void** ppPart1, int* pBytes1, void** ppPart2,
+                      int* pBytes2) = 0;
     // Commits what was written into the regions of the last Lock.
     virtual void Unlock(void* pPart1, int nBytes1, void* pPart2, int nBytes2) = 0;
     // Moves the play position to byte nOffset.
@@ -34,6 +35,9 @@ public:
 
     // Opens the output for 16-bit stereo at nRate frames per second; false when it cannot be opened.
     virtual bool Open(int nRate) = 0;
+    // Frames per second the open device plays: nRate, or the device's own fixed rate when it runs at
+    // no other. Buffers must be filled at this rate.
+    virtual int Rate() const = 0;
     // A looping buffer of nBytes (a whole number of frames), owned by the caller; null on failure.
     virtual std::unique_ptr<CSoundBuffer> CreateBuffer(int nBytes) = 0;
 };

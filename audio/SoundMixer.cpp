@@ -59,5 +59,11 @@ void CSoundMixer::Mix(int16_t* pOut, int nFrames) noexcept
     }
 
     m_nFramesMixed.fetch_add(nFrames, std::memory_order_relaxed);
+    // A burst is a few pulls with no look in between. Longer runs without a look mean the streaming
+    // thread is asleep (no voice sounds) or held up, not that the device pulls that much at once.
+    const int64_t nSinceLook = m_nSinceLook.fetch_add(nFrames, std::memory_order_relaxed) + nFrames;
+    const auto nBurst = static_cast<int>(std::min<int64_t>(nSinceLook, int64_t{kMaxBurstPulls} * nFrames));
+    if (nBurst > m_nLead.load(std::memory_order_relaxed))
+        m_nLead.store(nBurst, std::memory_order_relaxed);
     m_nMixing.fetch_sub(1);
 }

@@ -3,6 +3,7 @@
 #include "EngineThreadParams.h"
 #include "Globals.h"
 #include "KeyQ.h"
+#include "ThreadPriority.h"
 #include "VoiceBank.h"
 
 #include <memory>
@@ -20,12 +21,12 @@ enum class QueueWait
     kNone,    // a voice just needed a chunk, or events are being drained: only look
 };
 
-// Opens the device and one looping buffer of one second per voice. Every buffer is tried even after
-// one fails; empty when the device or any buffer failed.
+// One looping buffer of one second per voice on the open device. Every buffer is tried even after one
+// fails; empty when there is no device or any buffer failed.
 std::vector<std::unique_ptr<CSoundBuffer>> OpenBuffers(CSoundDevice* pDevice, int nVoices, int nRate)
 {
     std::vector<std::unique_ptr<CSoundBuffer>> buffers(static_cast<size_t>(nVoices));
-    if (!pDevice || !pDevice->Open(nRate))
+    if (!pDevice)
         return {};
     bool bFailed = false;
     for (std::unique_ptr<CSoundBuffer>& pBuffer : buffers)
@@ -85,8 +86,8 @@ unsigned SoundThreadProc(EngineThreadParams* params)
 {
     unsigned nExitCode = 1;
     {
-        const std::unique_ptr<CSoundDevice> pDevice =
-            params->m_deviceFactory ? params->m_deviceFactory() : nullptr;
+        RaiseThreadPriority();
+        const std::unique_ptr<CSoundDevice> pDevice = std::move(params->m_pDevice);
         std::vector<std::unique_ptr<CSoundBuffer>> buffers =
             OpenBuffers(pDevice.get(), g_nPolyphony, g_nSampleRate);
         if (!buffers.empty())

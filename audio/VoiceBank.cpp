@@ -163,6 +163,19 @@ void CVoiceBank::NoteOn(int nKey, int nTone, double dGain)
     m_nWritePos[v] = m_nFirstChunk;
 }
 
+void CVoiceBank::WriteChunk(int v)
+{
+    // One chunk of sound and one of silence; the write position moves on by one chunk only, so the
+    // next write replaces the silence.
+    CopyTone(v, m_nToneIndex[v]);
+    RenderIntoMix(v, m_nChunk);
+    if (!WriteMix(v, m_nWritePos[v] * kBytesPerFrame, 2 * m_nChunk * kBytesPerFrame))
+        g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
+    m_nWritePos[v] += m_nChunk;
+    if (m_nWritePos[v] >= m_nRate)
+        m_nWritePos[v] -= m_nRate;
+}
+
 void CVoiceBank::NoteOff(int nKey)
 {
     for (const std::unique_ptr<CSoundChannel>& pVoice : m_voices)
@@ -187,6 +200,12 @@ void CVoiceBank::SilenceAll()
     }
 }
 
+int CVoiceBank::FramesFrom(int nFrom, int nTo) const
+{
+    const int nFrames = nTo - nFrom;
+    return nFrames < 0 ? nFrames + m_nRate : nFrames;
+}
+
 bool CVoiceBank::RefillVoice(int v)
 {
     CSoundChannel& voice = *m_voices[v];
@@ -196,28 +215,25 @@ bool CVoiceBank::RefillVoice(int v)
     int nPlay = 0;
     int nWrite = 0;
     buffer.GetCurrentPosition(&nPlay, &nWrite);
-    // What the device has taken but not yet played; the forward distance even when the write cursor
-    // has wrapped and the play cursor has not.
+    // How far the device may take at once beyond its play cursor (the write cursor's lead); the
+    // forward distance even when the write cursor has wrapped and the play cursor has not.
     const int nLagFrames = (((nWrite - nPlay) % nBufferBytes + nBufferBytes) % nBufferBytes) / kBytesPerFrame;
+    // A device that takes a long period or a burst of periods at once moves its write cursor on by as
+    // much. When it has passed the write position while the play cursor has not, the sound is still
+    // there but the next pull would run past it: the chunks up to the write cursor are written now.
+    const int nPlayFrame = nPlay / kBytesPerFrame;
+    for (int nChunks = 0; nChunks < m_nRate / m_nChunk && FramesFrom(nPlayFrame, m_nWritePos[v]) < nLagFrames;
+         ++nChunks)
+        WriteChunk(v);
     // Fresh frames between the device's write cursor and the voice's write position. More than half
     // the buffer means the cursor has already passed the write position: the data ran out.
-    int nAhead = m_nWritePos[v] - nWrite / kBytesPerFrame;
-    if (nAhead < 0)
-        nAhead += m_nRate;
+    const int nAhead = FramesFrom(nWrite / kBytesPerFrame, m_nWritePos[v]);
     if (nAhead > m_nRate / 2)
         g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
     if (nAhead >= m_nChunk)
         return false;
 
-    // One chunk of sound and one of silence; the write position moves on by one chunk only, so the
-    // next write replaces the silence.
-    CopyTone(v, m_nToneIndex[v]);
-    RenderIntoMix(v, m_nChunk);
-    if (!WriteMix(v, m_nWritePos[v] * kBytesPerFrame, 2 * m_nChunk * kBytesPerFrame))
-        g_nUnderruns.fetch_add(1, std::memory_order_relaxed);
-    m_nWritePos[v] += m_nChunk;
-    if (m_nWritePos[v] >= m_nRate)
-        m_nWritePos[v] -= m_nRate;
+    WriteChunk(v);
 
     if (voice.m_nEndTime != 0 &&
         voice.m_nSampleTime >= voice.m_nEndTime + nLagFrames + kStopMarginChunks * m_nChunk)

@@ -56,7 +56,9 @@ public:
     // Stops every voice at once, without a release.
     void SilenceAll();
     // Tops up active voice v by one chunk when the device is less than a chunk from its write
-    // position, and frees it once its release has been played out. Returns true when the voice
+    // position (first by every chunk up to the device's write cursor when a long period or a burst
+    // has moved that cursor past the write position before the play cursor got there), and frees it
+    // once its release has been played out. Returns true when the voice
     // needed a chunk (written or lost).
     bool RefillVoice(int v);
     // RefillVoice for every active voice, voice 0 first.
@@ -78,6 +80,11 @@ private:
     void CopyTone(int v, int nTone);
     // Renders nFrames of voice v into the start of the mix buffer and silences the next chunk.
     void RenderIntoMix(int v, int nFrames);
+    // Forward distance in frames from frame nFrom to frame nTo of a buffer, 0 <= distance < rate.
+    int FramesFrom(int nFrom, int nTo) const;
+    // Renders one chunk of voice v at its write position, a chunk of silence behind it, and moves the
+    // write position on by one chunk; a failed lock counts as an underrun.
+    void WriteChunk(int v);
     // Copies nBytes of the mix buffer into buffer v from byte nOffset; false when the lock failed.
     bool WriteMix(int v, int nOffset, int nBytes);
 

@@ -1,5 +1,6 @@
 #include "FrameDialog.h"
 
+#include "DeviceStatus.h"
 #include "Globals.h"
 #include "InfoLine.h"
 #include "LiveTones.h"
@@ -11,7 +12,10 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
+
+#include <cstdio>
 
 namespace
 {
@@ -45,16 +49,61 @@ CFrameDialog::CFrameDialog(SoundDeviceFactory deviceFactory) : m_page(this, std:
     m_btnSplit = m_controls.Button(kSplitButton);
     m_btnSwap = m_controls.Button(kSwapButton);
     m_btnCopy = m_controls.Button(kCopyButton);
+    ListenToDevice();
     OnInitDialog();
     ConnectControls();
 }
 
-CFrameDialog::~CFrameDialog() = default;
+CFrameDialog::~CFrameDialog()
+{
+    SetDeviceProblemListener({});
+}
+
+void CFrameDialog::RefreshInfoLine()
+{
+    QLabel* pLabel = m_controls.Label(kInfoLine);
+    QString strProblem = CurrentProblemLine();
+    // Sound comes first; without a sound problem, why there is no MIDI input.
+    if (strProblem.isEmpty() && !m_page.MidiProblem().empty())
+        strProblem = QStringLiteral("No MIDI input: ") + QString::fromStdString(m_page.MidiProblem());
+    // The problem takes one line of the label; the whole of it is in the tooltip.
+    const QString strShown = pLabel->fontMetrics().elidedText(strProblem, Qt::ElideRight, pLabel->width());
+    pLabel->setText(ComposeInfoText(g_nPolyphony, g_nSampleRate, g_nThreads, strShown));
+    pLabel->setToolTip(strProblem);
+}
+
+void CFrameDialog::RestartEngine()
+{
+    m_page.RestartEngineThreads();
+    RefreshInfoLine();
+}
+
+void CFrameDialog::ListenToDevice()
+{
+    // The device layer reports from its own threads; the line is shown, and said on stderr, from the
+    // user-interface thread.
+    QPointer<CFrameDialog> pThis(this);
+    SetDeviceProblemListener(
+        [pThis](const std::string&)
+        {
+            QMetaObject::invokeMethod(
+                pThis.data(),
+                [pThis]
+                {
+                    if (!pThis)
+                        return;
+                    pThis->RefreshInfoLine();
+                    const QString strProblem = CurrentProblemLine();
+                    if (!strProblem.isEmpty())
+                        std::fprintf(stderr, "velmora: %s\n", strProblem.toLocal8Bit().constData());
+                },
+                Qt::QueuedConnection);
+        });
+}
 
 void CFrameDialog::OnInitDialog()
 {
     setWindowIcon(VelmoraAppIcon());
-    m_controls.Label(kInfoLine)->setText(ComposeInfoLine(g_nPolyphony, g_nSampleRate, g_nThreads));
     m_controls.Button(kKeyModeType)->setIcon(VelmoraIcon(kTypeIcon));
     m_controls.Button(kKeyModePlay)->setIcon(VelmoraIcon(kPlayIcon));
 
@@ -66,12 +115,8 @@ void CFrameDialog::OnInitDialog()
     // The page turns keyboard play on (radio 1072, with the focus) and starts the engine threads.
     m_page.Create(m_pTabPane->Body());
     PlacePage();
-    if (!m_page.MidiProblem().empty())
-    {
-        QLabel* pInfo = m_controls.Label(kInfoLine);
-        pInfo->setText(pInfo->text() + QStringLiteral("\nNo MIDI input: ") +
-                       QString::fromStdString(m_page.MidiProblem()));
-    }
+    // After the engine threads have opened the device: the rate is the one it plays.
+    RefreshInfoLine();
 
     if (CVelmoraSettings().GetProfileInt(kSettingSplit, 0) != 0)
     {

@@ -51,6 +51,11 @@ public:
     // installs the handler; the window changes nothing afterwards.
     void OnSetting();
     void SetSettingHandler(std::function<void()> settingHandler);
+    // Recomposes the information line from the settings in force, the rate the device plays and the
+    // current problem line.
+    void RefreshInfoLine();
+    // Restarts the engine threads on a new device after the sound output settings changed.
+    void RestartEngine();
     // Enter: the page's OK (commits the focused box, turns keyboard play on). Never closes.
     void OnOK();
     // The page's cancel (stops the engine threads), then the window closes and its modal loop ends.
@@ -83,6 +88,8 @@ protected:
 
 private:
     void OnInitDialog();
+    // Has every device problem line shown in the information line as it comes.
+    void ListenToDevice();
     void PlacePage();
     void ConnectControls();
     void OnKeyModeClicked();

@@ -1,7 +1,9 @@
 #include "LoadSettings.h"
 
+#include "AudioGlobals.h"
 #include "DataFolder.h"
 #include "Globals.h"
+#include "LoadAudioSettings.h"
 #include "MidiInput.h"
 #include "MidiPlaySettings.h"
 #include "ProcessorCount.h"
@@ -62,6 +64,8 @@ void LoadMidiSettings(const CVelmoraSettings& settings)
 
 } // namespace
 
+std::string g_strSettingsNotice;
+
 QString DefaultDatFolder()
 {
     return QDir::toNativeSeparators(QDir(DocumentsFolder()).filePath(QStringLiteral("Velmora")));
@@ -71,14 +75,16 @@ void LoadSettings()
 {
     const CVelmoraSettings settings;
 
-    g_nPolyphony = std::max(1, settings.GetProfileInt(kSettingPolyphony, kDefaultPolyphony));
+    g_nPolyphony = PolyphonyInForce(settings.GetProfileInt(kSettingPolyphony, kDefaultPolyphony));
     SetSampleRate(SampleRateFor(settings.GetProfileInt(kSettingSampleFreq, 0)));
+    g_nRequestedSampleRate = g_nSampleRate;
 
     g_nThreads = settings.GetProfileInt(kSettingThreads, kDefaultThreads);
     const int nProcessors = ProcessorsInForce();
     if (nProcessors > 0 && nProcessors <= kMaxProcessorsForOneThread)
         g_nThreads = 1;
 
+    g_strSettingsNotice = LoadAudioSettings(settings);
     LoadMidiSettings(settings);
 
     const QString strDefault = DefaultDatFolder();

@@ -19,6 +19,11 @@ inline constexpr char kSettingThreads[] = "Threads";       // oscillator threads
 inline constexpr char kSettingDatFolder[] = "DatFolder";   // tone file folder; default documents + Velmora
 inline constexpr char kSettingSplit[] = "Split";           // nonzero: keyboard split at start; default 0
 
+// The sound output, beyond the five values above.
+inline constexpr char kSettingAudioApi[] = "AudioApi";       // "auto", "jack", "pulse", "alsa"; default auto
+inline constexpr char kSettingAudioDevice[] = "AudioDevice"; // output device name; empty: the default device
+inline constexpr char kSettingBufferFrames[] = "BufferFrames"; // period, 16 to 4096 frames; default by rate
+
 // The MIDI input's values.
 inline constexpr char kSettingMidiConnect[] = "MidiConnect";       // "all" (default), "none" or a port name
 inline constexpr char kSettingMidiSplitPoint[] = "MidiSplitPoint"; // split: first note of the Upper tone; 60

@@ -64,6 +64,14 @@ void CVelmoraDialog::SetDeviceFactory(SoundDeviceFactory deviceFactory)
     m_deviceFactory = std::move(deviceFactory);
 }
 
+void CVelmoraDialog::RestartEngineThreads()
+{
+    if (!m_bEngineRunning)
+        return;
+    StopEngineThreads(m_engineParams);
+    StartEngineThreads(m_engineParams, m_renderContext, m_deviceFactory);
+}
+
 void CVelmoraDialog::Create(QWidget* pParent)
 {
     setParent(pParent);

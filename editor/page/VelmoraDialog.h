@@ -36,6 +36,9 @@ public:
 
     // Replaces the device factory for the next start of the engine threads.
     void SetDeviceFactory(SoundDeviceFactory deviceFactory);
+    // Stops the running engine threads (sounding notes end) and starts them again on a new device
+    // from the factory, as after a change of the sound output.
+    void RestartEngineThreads();
 
     // Why the MIDI input did not open with the engine threads; "" when it did or none was asked for.
     const std::string& MidiProblem() const { return m_engineParams.m_strMidiProblem; }

@@ -1,5 +1,6 @@
 #include "ScopePreview.h"
 
+#include "AudioGlobals.h"
 #include "Globals.h"
 #include "RenderContext.h"
 #include "RenderVoiceChunk.h"
@@ -29,7 +30,9 @@ CTone NeutralisedPreviewTone(const CTone& tone, int nSampleRate)
 
 void RenderScopePreview(const CTone& tone, int16_t* out)
 {
-    const CTone t = NeutralisedPreviewTone(tone, g_nSampleRate);
+    // The picture follows the stored rate setting even while the device plays at its own rate.
+    const CTone t =
+        NeutralisedPreviewTone(tone, g_nRequestedSampleRate > 0 ? g_nRequestedSampleRate : g_nSampleRate);
     RenderContext ctx;
     CSoundChannel voice(&ctx, 0);
     voice.m_bActive = 1;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "MixBuffer.h"
 #include "OfflineDevice.h"
 #include "OfflineOptions.h"
 #include "SoundMixer.h"
@@ -190,33 +195,43 @@ INSTANTIATE_TEST_SUITE_P(Sums, DeviceLayerMix,
                                          MixCase{20000, 12768}, MixCase{-20000, -12768},
                                          MixCase{-20000, -12769}));
 
-TEST_F(DeviceLayer, CursorsAdvanceByPeriodsAndLoop)
+TEST_F(DeviceLayer, WriteCursorLeadsThePlayPositionByTheLargestBurst)
 {
     auto pBuffer = MakeBuffer();
     WritePattern(*pBuffer);
     EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
-    // Not playing yet: the device takes nothing from it.
+    // Not playing yet: the device takes nothing from it, but the period it pulled sets the lead.
     EXPECT_EQ(Pull(30), std::vector<Frame>(30));
-    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
+    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 120));
 
     pBuffer->Play();
     struct Step
     {
-        int nPeriod;
-        int nPlay;  // bytes
-        int nWrite; // bytes
+        std::vector<int> periods; // pulled back to back, then the cursors are read
+        int nPlay;                // bytes
+        int nWrite;               // bytes
     };
-    // 100 frames = 400 bytes; the play cursor lags the write cursor by the period just taken.
-    const Step steps[] = {{30, 0, 120},  {30, 120, 240}, {30, 240, 360},
-                          {30, 360, 80}, {50, 80, 280},  {30, 280, 0}};
+    // 100 frames = 400 bytes. The play cursor is the play position; the write cursor leads it by the
+    // most frames pulled between two readings, up to three quarters of the buffer.
+    const Step steps[] = {
+        {{30}, 120, 240},        // play 30, lead 30
+        {{30}, 240, 360},        // play 60, lead 30
+        {{50}, 40, 240},         // play 10 (looped), lead 50
+        {{20, 20}, 200, 0},      // a burst of 40 stays below the lead of 50
+        {{30, 30, 30}, 160, 60}, // a burst of 90: the lead is held at 75
+        {{10}, 200, 100},        // the lead stays at its largest
+    };
     int nFrame = 0;
     for (const Step& step : steps)
     {
-        const std::vector<Frame> heard = Pull(step.nPeriod);
-        for (int i = 0; i < step.nPeriod; ++i)
-            ASSERT_EQ(heard[static_cast<size_t>(i)], PatternFrame((nFrame + i) % kFrames))
-                << "period " << step.nPeriod;
-        nFrame = (nFrame + step.nPeriod) % kFrames;
+        for (int nPeriod : step.periods)
+        {
+            const std::vector<Frame> heard = Pull(nPeriod);
+            for (int i = 0; i < nPeriod; ++i)
+                ASSERT_EQ(heard[static_cast<size_t>(i)], PatternFrame((nFrame + i) % kFrames))
+                    << "period " << nPeriod;
+            nFrame = (nFrame + nPeriod) % kFrames;
+        }
         EXPECT_EQ(Cursors(*pBuffer), std::make_pair(step.nPlay, step.nWrite)) << "after frame " << nFrame;
     }
 }
@@ -228,9 +243,9 @@ TEST_F(DeviceLayer, StopSilencesAndHoldsThePosition)
     pBuffer->Play();
     Pull(40);
     pBuffer->Stop();
-    const auto held = Cursors(*pBuffer);
+    const int nHeld = Cursors(*pBuffer).first;
     EXPECT_EQ(Pull(50), std::vector<Frame>(50));
-    EXPECT_EQ(Cursors(*pBuffer), held);
+    EXPECT_EQ(Cursors(*pBuffer).first, nHeld);
 
     pBuffer->Play();
     const std::vector<Frame> heard = Pull(10);
@@ -245,13 +260,13 @@ TEST_F(DeviceLayer, SetCurrentPositionRestartsFromThatFrame)
     pBuffer->Play();
     Pull(70);
     pBuffer->SetCurrentPosition(0);
-    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
+    EXPECT_EQ(Cursors(*pBuffer).first, 0);
     std::vector<Frame> heard = Pull(5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(heard[static_cast<size_t>(i)], PatternFrame(i));
 
     pBuffer->SetCurrentPosition(200);
-    EXPECT_EQ(Cursors(*pBuffer), std::make_pair(200, 200));
+    EXPECT_EQ(Cursors(*pBuffer).first, 200);
     heard = Pull(5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(heard[static_cast<size_t>(i)], PatternFrame(50 + i));
@@ -301,4 +316,68 @@ TEST_F(DeviceLayer, BufferMayOutliveItsDevice)
     EXPECT_TRUE(pOutput->Pull(10).empty());
     WritePattern(*pBuffer);
     EXPECT_EQ(Cursors(*pBuffer), std::make_pair(0, 0));
+}
+
+namespace
+{
+// A cursor word whose first update attempt is preceded by the streaming thread's moves: they land
+// between the mixer's look at the word and its compare-exchange.
+struct InterruptedCursor
+{
+    std::atomic<uint64_t> m_nWord;
+    std::function<void(std::atomic<uint64_t>&)> m_interleave;
+
+    uint64_t load() const { return m_nWord.load(); }
+    bool compare_exchange_weak(uint64_t& nExpected, uint64_t nDesired)
+    {
+        if (m_interleave)
+            std::exchange(m_interleave, {})(m_nWord);
+        return m_nWord.compare_exchange_weak(nExpected, nDesired);
+    }
+};
+} // namespace
+
+TEST(MixBufferCursor, StopAndRestartAtZeroBetweenTheMixersLookAndUpdateLeaveTheBufferAtZero)
+{
+    // Playing at frame 40 when the mixer looks; stopped and put back to frame 0 before it updates.
+    InterruptedCursor cursor{CMixBuffer::kPlayingBit | 40,
+                             [](std::atomic<uint64_t>& word) { word.store(0); }};
+    int nStart = -1;
+    EXPECT_FALSE(CMixBuffer::TakePeriodFrom(cursor, 16, kFrames, &nStart));
+    EXPECT_EQ(cursor.m_nWord.load(), 0u) << "the stopped buffer was moved on";
+    EXPECT_EQ(nStart, -1);
+}
+
+TEST(MixBufferCursor, RepositionBetweenTheMixersLookAndUpdateIsMixedFromTheNewPosition)
+{
+    InterruptedCursor cursor{CMixBuffer::kPlayingBit | 40,
+                             [](std::atomic<uint64_t>& word) { word.store(CMixBuffer::kPlayingBit | 90); }};
+    int nStart = -1;
+    EXPECT_TRUE(CMixBuffer::TakePeriodFrom(cursor, 16, kFrames, &nStart));
+    EXPECT_EQ(nStart, 90);
+    EXPECT_EQ(cursor.m_nWord.load(), CMixBuffer::kPlayingBit | 6) << "90 + 16 wraps to 6 in 100 frames";
+}
+
+// The same race on a real buffer with a mixing thread: after every stop and reposition to 0, the
+// stopped buffer stays at 0 however the mixer's periods fall.
+TEST(MixBufferCursor, StoppedBufferIsNeverMovedWhileAMixerRuns)
+{
+    auto pOutput = std::make_shared<COfflineOutput>(MakeOptions(true, 1));
+    COfflineDevice device(pOutput);
+    ASSERT_TRUE(device.Open(kRate));
+    auto pBuffer = device.CreateBuffer(kFrames * kFrameBytes);
+    ASSERT_NE(pBuffer, nullptr);
+    for (int nRound = 0; nRound < 2000; ++nRound)
+    {
+        pBuffer->Play();
+        pBuffer->Stop();
+        pBuffer->SetCurrentPosition(0);
+        // Two more periods mixed: any period that began before the stop has ended.
+        const int64_t nUntil = pOutput->FramesPulled() + 2;
+        while (pOutput->FramesPulled() < nUntil)
+            std::this_thread::yield();
+        int nPlay = -1;
+        pBuffer->GetCurrentPosition(&nPlay, nullptr);
+        ASSERT_EQ(nPlay, 0) << "round " << nRound;
+    }
 }

@@ -154,8 +154,8 @@ TEST(OfflineDevice, BuffersChangeWhileTheClockMixes)
         {
             std::this_thread::yield();
             pBuffer->GetCurrentPosition(&nPlay, &nWrite);
-        } while (nWrite == 0 && std::chrono::steady_clock::now() < deadline);
-        ASSERT_NE(nWrite, 0) << "the clock did not take the buffer on round " << nRound;
+        } while (nPlay == 0 && std::chrono::steady_clock::now() < deadline);
+        ASSERT_NE(nPlay, 0) << "the clock did not take the buffer on round " << nRound;
         if (nRound % 2 == 0)
             pBuffer->Stop();
     }

@@ -36,6 +36,14 @@ std::vector<int16_t> OneSecondOfTone()
     return samples;
 }
 
+AudioOptions PulseOptions()
+{
+    AudioOptions options;
+    options.m_api = AudioApi::Pulse;
+    options.m_bKeepTrying = false;
+    return options;
+}
+
 class PulseDevice : public testing::Test
 {
 protected:
@@ -57,7 +65,7 @@ protected:
 
 TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
 {
-    CRtAudioDevice device(AudioApi::Pulse);
+    CRtAudioDevice device(PulseOptions());
     ASSERT_TRUE(device.Open(kRate));
     EXPECT_GT(device.PeriodFrames(), 0u);
     auto pBuffer = device.CreateBuffer(kRate * 4);
@@ -82,8 +90,8 @@ TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
         std::this_thread::sleep_for(1ms);
     pBuffer->Stop();
     ASSERT_GE(device.FramesMixed() - nStart, kRate) << "the device stopped taking sound";
-    // Let the end reach the sink and the recording.
-    std::this_thread::sleep_for(500ms);
+    // The end reaches the sink and the recording: half a second more of it.
+    ASSERT_TRUE(m_recorder.WaitForFrames(m_recorder.FramesRecorded() + kRate / 2, 10s));
     const std::vector<int16_t> recorded = m_recorder.Stop();
 
     // The device took exactly one second of the buffer: 440 cycles at full level. On a loaded machine
@@ -98,9 +106,13 @@ TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
 // it may fall behind; that is the machine, not the buffer.)
 TEST_F(PulseDevice, TakesSoundAtThePaceItPlays)
 {
-    CRtAudioDevice device(AudioApi::Pulse);
+    CRtAudioDevice device(PulseOptions());
     ASSERT_TRUE(device.Open(kRate));
-    std::this_thread::sleep_for(200ms);
+    // The stream runs: the server has taken its first periods.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (device.FramesMixed() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GT(device.FramesMixed(), 0);
     const int64_t nBefore = device.FramesMixed();
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(1s);
@@ -117,6 +129,6 @@ TEST_F(PulseDevice, ServerStopsByItsProcessId)
     m_recorder.Stop();
     m_server.Stop();
     EXPECT_NE(kill(pid, 0), 0) << "pulseaudio is still running";
-    CRtAudioDevice device(AudioApi::Pulse);
+    CRtAudioDevice device(PulseOptions());
     EXPECT_FALSE(device.Open(kRate));
 }

@@ -56,6 +56,24 @@ bool CPulseServer::Start(std::chrono::milliseconds timeout)
         m_strError = std::string("cannot make a temporary folder: ") + std::strerror(errno);
         return false;
     }
+    return Launch(timeout);
+}
+
+void CPulseServer::StopProcess()
+{
+    m_server.Stop();
+}
+
+bool CPulseServer::Restart(std::chrono::milliseconds timeout)
+{
+    m_server.Stop();
+    std::error_code error;
+    std::filesystem::remove(m_folder / "native", error);
+    return Launch(timeout);
+}
+
+bool CPulseServer::Launch(std::chrono::milliseconds timeout)
+{
     const std::string folder = m_folder.string();
     // Everything the server would keep per user goes to the temporary folder, and no D-Bus or X11
     // session is looked for.

@@ -26,8 +26,12 @@ public:
 
     // Starts the server and waits until it answers and has its sink. On failure Error() says why.
     bool Start(std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
-    // Stops the server by its process id.
+    // Stops the server by its process id and removes its folder.
     void Stop();
+    // Stops the server process only: its clients lose it, its folder and address stay.
+    void StopProcess();
+    // Starts a new server at the same address (after StopProcess) and waits until it answers.
+    bool Restart(std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
 
     // The server address for clients: "unix:<folder>/native".
     std::string Address() const;
@@ -41,6 +45,7 @@ public:
     const std::string& Error() const { return m_strError; }
 
 private:
+    bool Launch(std::chrono::milliseconds timeout);
     std::string ServerLog() const;
 
     std::filesystem::path m_folder;

@@ -24,7 +24,12 @@ class CFakeDevice : public CSoundDevice
 public:
     explicit CFakeDevice(std::shared_ptr<FakeDeviceLog> pLog) : m_pLog(std::move(pLog)) {}
 
-    bool Open(int) override { return !m_pLog->m_bFailOpen; }
+    bool Open(int nRate) override
+    {
+        m_nRate = nRate;
+        return !m_pLog->m_bFailOpen;
+    }
+    int Rate() const override { return m_nRate; }
 
     std::unique_ptr<CSoundBuffer> CreateBuffer(int nBytes) override
     {
@@ -39,6 +44,7 @@ public:
 
 private:
     std::shared_ptr<FakeDeviceLog> m_pLog;
+    int m_nRate = 0;
 };
 } // namespace
 

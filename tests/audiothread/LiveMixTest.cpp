@@ -59,18 +59,25 @@ TEST_P(LiveMixTest, OverlappingNotesSoundAtTheirTimesWithoutUnderruns)
 
     int64_t nPutAt[kNotes];
     double dFrequency[kNotes];
+    // Time is the device's: each step waits until the device has played that much, however late a
+    // loaded machine runs it.
+    const auto playFor = [&](int nMs)
+    {
+        const int64_t nUntil = pOutput->FramesPulled() + int64_t{kTestRate} * nMs / 1000;
+        ASSERT_TRUE(WaitUntil([&] { return pOutput->FramesPulled() >= nUntil; }, 20s));
+    };
     for (int n = 0; n < kNotes; ++n)
     {
-        std::this_thread::sleep_for(150ms);
+        playFor(150);
         const int nKey = 14 + 3 * n;
         dFrequency[n] = 440.0 * std::pow(2.0, (nKey - 14) / 12.0);
         nPutAt[n] = pOutput->FramesPulled();
         PutNote(nKey, 0, 1);
     }
-    std::this_thread::sleep_for(300ms);
+    playFor(300);
     for (int n = 0; n < kNotes; ++n)
         PutNote(14 + 3 * n, 0, 0);
-    std::this_thread::sleep_for(300ms);
+    playFor(300);
     StopEngineThreads(params);
 
     EXPECT_EQ(g_nUnderruns.load(), 0);

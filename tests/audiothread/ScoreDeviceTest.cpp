@@ -50,7 +50,8 @@ TEST(ScoreOnDevice, PlaysAHeldNoteOf440HzThroughPulseAudio)
                                  env, 30s, &strOutput);
     fs::remove_all(folder);
     ASSERT_EQ(nExit, 0) << strOutput;
-    std::this_thread::sleep_for(500ms); // let the end reach the recording
+    // The end reaches the recording: half a second more of it.
+    ASSERT_TRUE(recorder.WaitForFrames(recorder.FramesRecorded() + kRate / 2, 10s));
     const std::vector<int16_t> recorded = recorder.Stop();
 
     // About a second and more of sound; a loaded machine may stretch it with late periods.

@@ -9,6 +9,7 @@
 #include "ScoreFile.h"
 #include "ScoreRender.h"
 #include "SerializeTone.h"
+#include "SoundMixer.h"
 
 #include <gtest/gtest.h>
 
@@ -192,9 +193,10 @@ TEST_F(ScoreRenderTest, EightOverlappingNotesSoundAtTheirTimesWithoutUnderruns)
         ASSERT_NEAR(mix[2 * t], nExpected, nSounding) << "frame " << t;
         ASSERT_EQ(mix[2 * t + 1], mix[2 * t]) << "frame " << t;
     }
-    // The release is 0: what the voices had rendered ahead of the device (at most two chunks of
-    // 20 ms) still plays, then the mix is silent and the rendering ends.
-    const int nSilentFrom = nOffTaken + 2 * kTestRate / 50;
+    // The release is 0: what the voices had rendered ahead of the device (its write cursor's lead of
+    // at most three periods, and at most two chunks of 20 ms beyond it) still plays, then the mix is
+    // silent and the rendering ends.
+    const int nSilentFrom = nOffTaken + CSoundMixer::kMaxBurstPulls * kScorePeriodFrames + 2 * kTestRate / 50;
     for (size_t i = 2 * static_cast<size_t>(nSilentFrom); i < mix.size(); ++i)
         ASSERT_EQ(mix[i], 0) << "frame " << i / 2;
     EXPECT_LT(static_cast<int>(mix.size()) / 2, nOffTaken + kTestRate / 4);

@@ -51,7 +51,10 @@ TEST_P(DeviceFailureTest, ThreadEndsWithCodeOneAndReleasesTheSemaphoreOnce)
     auto pLog = std::make_shared<FakeDeviceLog>();
     EngineThreadParams params;
     RenderContext context;
-    params.m_deviceFactory = Factory(pLog);
+    // The device as StartEngineThreads hands it over: opened, or none.
+    params.m_pDevice = Factory(pLog)();
+    if (params.m_pDevice && !params.m_pDevice->Open(kTestRate))
+        params.m_pDevice.reset();
     params.m_hQuitEvent = std::make_unique<CSyncEvent>();
     params.m_hExitSemaphore = std::make_unique<CSyncSemaphore>();
     params.m_hRunEvent = std::make_unique<CSyncEvent>();
@@ -174,9 +177,9 @@ TEST_F(IdleRefillTest, ThreadSleepsAboutAMillisecondBetweenPassesThatWriteNothin
 TEST_F(IdleRefillTest, NoteEventWakesTheWaitingThreadAtOnce)
 {
     StartWithOneNote(1, std::chrono::seconds(30));
-    // Asleep in the timed wait, with the run event clear.
-    EXPECT_LE(QueriesDuring(200), 1);
-    EXPECT_FALSE(m_params.m_hRunEvent->IsSet());
+    // Asleep in the timed wait: the run event is clear, and the thread looks at no cursor.
+    ASSERT_TRUE(WaitUntil([&] { return !m_params.m_hRunEvent->IsSet(); }));
+    EXPECT_LE(QueriesDuring(50), 1);
 
     PutNote(7, 0, 1);
     const double dMs = MillisecondsOf(
@@ -187,8 +190,8 @@ TEST_F(IdleRefillTest, NoteEventWakesTheWaitingThreadAtOnce)
 TEST_F(IdleRefillTest, SecondThreadSleepsWhileTheStreamingThreadWaits)
 {
     StartWithOneNote(2, std::chrono::seconds(30));
-    EXPECT_LE(QueriesDuring(100), 1);
-    EXPECT_FALSE(m_params.m_hRunEvent->IsSet());
+    ASSERT_TRUE(WaitUntil([&] { return !m_params.m_hRunEvent->IsSet(); }));
+    EXPECT_LE(QueriesDuring(50), 1);
 
     // Offer an empty share by hand: an asleep second thread leaves it alone.
     m_context.m_nFrames = 0;

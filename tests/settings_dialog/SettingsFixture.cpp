@@ -79,11 +79,13 @@ void SettingsTest::Click(const CDigitalSettingDialog& dialog, int nId)
 }
 
 SettingsTest::ProgramRun SettingsTest::RunProgram(const std::function<void(CDigitalSettingDialog&)>& inDialog,
-                                                  const std::function<void(CFrameDialog&)>& afterDialog)
+                                                  const std::function<void(CFrameDialog&)>& afterDialog,
+                                                  SoundDeviceFactory deviceFactory)
 {
     OfflineDeviceOptions options;
     options.bClocked = false;
-    CVelmoraApp app(MakeOfflineDeviceFactory(std::make_shared<COfflineOutput>(options)));
+    CVelmoraApp app(deviceFactory ? std::move(deviceFactory)
+                                  : MakeOfflineDeviceFactory(std::make_shared<COfflineOutput>(options)));
     ProgramRun run;
     QTimer guard;
     guard.setSingleShot(true);

@@ -56,8 +56,10 @@ protected:
     // Setting... and inDialog plays the user's part in the settings dialog, which it must close. When
     // the main window is still open afterwards, afterDialog (if given) runs with it and the window is
     // then cancelled. A window that has not closed 20 s after that fails the test.
+    // deviceFactory, if given, makes the devices instead of a fresh offline device.
     ProgramRun RunProgram(const std::function<void(CDigitalSettingDialog&)>& inDialog,
-                          const std::function<void(CFrameDialog&)>& afterDialog = {});
+                          const std::function<void(CFrameDialog&)>& afterDialog = {},
+                          SoundDeviceFactory deviceFactory = {});
 
     QTemporaryDir m_root;
     CScriptedPrompts m_prompts;

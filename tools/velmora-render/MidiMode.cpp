@@ -126,7 +126,7 @@ template <class Play> int PlayInto(const RenderOptions& options, Play play)
 
 int RunMidiMode(const RenderOptions& options)
 {
-    const ScorePlayback playback{options.m_nPolyphony, options.m_nThreads};
+    const ScorePlayback playback{options.m_nPolyphony, options.m_nThreads, options.m_audio};
     if (options.m_nMode == kModeMidiIn)
     {
         if (!CheckOutput(options, static_cast<uint64_t>(options.m_nMidiInSeconds + 1) * options.m_nRate))

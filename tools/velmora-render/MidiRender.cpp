@@ -113,7 +113,7 @@ ScoreResult PlayMidiInput(const MidiInputOptions& options, int nSeconds, const S
     }
     else
     {
-        factory = MakeRtAudioDeviceFactory();
+        factory = MakeRtAudioDeviceFactory(playback.m_audio);
     }
 
     // The port opens and closes with the engine threads, as in the program.

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "AudioGlobals.h"
+#include "DeviceOptions.h"
 #include "OptionTable.h"
 
 #include <ostream>
@@ -11,7 +13,6 @@ namespace
 constexpr unsigned kEveryMode = ~0u;
 constexpr int kHighestKey = 45;
 constexpr int kLongestSeconds = 600; // longest note written: 10 minutes at the chosen rate
-constexpr int kMostVoices = 32;      // voice buffers one device can mix
 constexpr unsigned kPlayModes = kModeScore | kModeMidi | kModeMidiIn; // through the streaming thread
 constexpr unsigned kMidiModes = kModeMidi | kModeMidiIn;
 constexpr int kLongestMidiInSeconds = 24 * 3600;
@@ -79,8 +80,8 @@ const OptionRow<RenderOptions> kOptionRows[] = {
      [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nFrames, v, 1, kNoLimit); }},
     {"--release", "FRAME", "note-off at the first render call starting at or after FRAME", kModeNote,
      [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nReleaseFrame, v, 0, kNoLimit); }},
-    {"--polyphony", "N", "voices, 1..32 (default 8)", kPlayModes,
-     [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nPolyphony, v, 1, kMostVoices); }},
+    {"--polyphony", "N", "voices, 1..256 (default 8)", kPlayModes,
+     [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nPolyphony, v, 1, kMaxPolyphony); }},
     {"--threads", "1|2", "oscillator threads; the output is the same with either (default 1)",
      kModeNote | kPlayModes,
      [](RenderOptions& o, std::string_view v) { return SetInRange(o.m_nThreads, v, 1, 2); }},
@@ -90,6 +91,18 @@ const OptionRow<RenderOptions> kOptionRows[] = {
      [](RenderOptions& o, std::string_view)
      {
          o.m_bDevice = true;
+         return true;
+     }},
+    {"--api", "NAME", "sound system of --device: auto, jack, pulse, alsa (default auto)", kPlayModes,
+     [](RenderOptions& o, std::string_view v) { return SetApiOption(o.m_audio, v); }},
+    {"--output-device", "NAME", "output device of --device, as --list-devices names it", kPlayModes,
+     [](RenderOptions& o, std::string_view v) { return SetOutputDeviceOption(o.m_audio, v); }},
+    {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: 3 periods within 6 ms)", kPlayModes,
+     [](RenderOptions& o, std::string_view v) { return SetBufferOption(o.m_audio, v); }},
+    {"--list-devices", nullptr, "list the sound systems and their output devices", kEveryMode,
+     [](RenderOptions& o, std::string_view)
+     {
+         o.m_bListDevices = true;
          return true;
      }},
     {"--help", nullptr, "show this text", kEveryMode,
@@ -152,9 +165,9 @@ bool ParseRenderOptions(std::span<const char* const> args, RenderOptions& option
     std::vector<const OptionRow<RenderOptions>*> used;
     if (!ParseOptionTable<RenderOptions>(
             args, kOptionRows, options, [&](const OptionRow<RenderOptions>& row) { used.push_back(&row); },
-            [](const RenderOptions& o) { return o.m_bHelp; }, strProblem))
+            [](const RenderOptions& o) { return o.m_bHelp || o.m_bListDevices; }, strProblem))
         return false;
-    if (options.m_bHelp)
+    if (options.m_bHelp || options.m_bListDevices)
         return true;
     for (const OptionRow<RenderOptions>* pRow : used)
     {
@@ -173,7 +186,9 @@ void PrintUsage(std::ostream& out)
            "FRAME]\n"
            "                      [--threads 1|2] --out FILE.wav\n"
            "       velmora-render --score FILE [--rate 22050|44100] [--polyphony N] [--threads 1|2]\n"
-           "                      (--out FILE.wav | --device)\n"
+           "                      (--out FILE.wav | --device [--api NAME] [--output-device NAME] [--buffer "
+           "FRAMES])\n"
+           "       velmora-render --list-devices\n"
            "       velmora-render --midi FILE.mid [--tone FILE] [--upper-tone FILE --split NOTE] "
            "[--no-velocity]\n"
            "                      [--rate 22050|44100] [--polyphony N] [--threads 1|2] (--out FILE.wav | "

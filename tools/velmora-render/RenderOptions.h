@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioOptions.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <span>
@@ -19,7 +21,8 @@ enum ERenderMode : unsigned
 struct RenderOptions
 {
     unsigned m_nMode = kModeNote;
-    bool m_bHelp = false; // --help: show the usage and do nothing else
+    bool m_bHelp = false;        // --help: show the usage and do nothing else
+    bool m_bListDevices = false; // --list-devices: list the sound output devices and do nothing else
 
     // Both modes.
     int m_nRate = 44100;             // frames per second, 22050 or 44100
@@ -34,8 +37,17 @@ struct RenderOptions
 
     // Score mode, also the MIDI modes.
     std::filesystem::path m_scoreFile;
-    bool m_bDevice = false; // play on the sound device instead of writing --out
-    int m_nPolyphony = 8;   // voices, 1..32
+    bool m_bDevice = false;              // play on the sound device instead of writing --out
+    int m_nPolyphony = 8;                // voices, 1..256
+    AudioOptions m_audio = DeviceOnce(); // the sound output of --device: --api, --output-device, --buffer
+
+    // The renderer plays once: a device that cannot be opened is a failure, not something to wait for.
+    static AudioOptions DeviceOnce()
+    {
+        AudioOptions audio;
+        audio.m_bKeepTrying = false;
+        return audio;
+    }
 
     // MIDI modes.
     std::filesystem::path m_midiFile;

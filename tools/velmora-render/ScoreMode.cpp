@@ -137,7 +137,7 @@ int RunScoreMode(const RenderOptions& options)
         return kExitUsage;
 
     // Settings first, as the program fixes them before any engine thread exists.
-    const ScorePlayback playback{options.m_nPolyphony, options.m_nThreads};
+    const ScorePlayback playback{options.m_nPolyphony, options.m_nThreads, options.m_audio};
     SetSampleRate(options.m_nRate);
     g_nPolyphony = playback.m_nPolyphony;
     g_nThreads = playback.m_nThreads;

@@ -1,5 +1,6 @@
 #include "ScoreRender.h"
 
+#include "DeviceStatus.h"
 #include "EngineThreadParams.h"
 #include "EngineThreads.h"
 #include "Globals.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -150,6 +152,7 @@ public:
         m_pWatch->m_nOpen.store(bOpen ? 1 : 0);
         return bOpen;
     }
+    int Rate() const override { return m_pInner ? m_pInner->Rate() : 0; }
     std::unique_ptr<CSoundBuffer> CreateBuffer(int nBytes) override
     {
         std::unique_ptr<CSoundBuffer> pBuffer = m_pInner->CreateBuffer(nBytes);
@@ -254,7 +257,7 @@ ScoreResult PlayEventsOnDevice(CEventFeed& feed, const ScorePlayback& playback)
     g_nUnderruns.store(0, std::memory_order_relaxed);
 
     auto pWatch = std::make_shared<DeviceWatch>();
-    const SoundDeviceFactory realDevice = MakeRtAudioDeviceFactory();
+    const SoundDeviceFactory realDevice = MakeRtAudioDeviceFactory(playback.m_audio);
     EngineThreadParams params;
     RenderContext context;
     StartEngineThreads(params, context,
@@ -267,10 +270,18 @@ ScoreResult PlayEventsOnDevice(CEventFeed& feed, const ScorePlayback& playback)
     if (pWatch->m_nOpen.load() != 1 || params.m_hExitSemaphore->Count() > 0)
     {
         StopEngineThreads(params);
-        result.m_strProblem = "the sound device could not be opened";
+        const std::string strProblem = DeviceProblem();
+        result.m_strProblem = strProblem.empty() ? "the sound device could not be opened" : strProblem;
         return result;
     }
 
+    // A loss of the device while the score plays is said as it happens.
+    SetDeviceProblemListener(
+        [](const std::string& strLine)
+        {
+            if (!strLine.empty())
+                std::fprintf(stderr, "velmora-render: %s\n", strLine.c_str());
+        });
     const auto start = Clock::now();
     const double dRate = g_nSampleRate;
     int nOns = 0;
@@ -287,6 +298,7 @@ ScoreResult PlayEventsOnDevice(CEventFeed& feed, const ScorePlayback& playback)
     WaitUntil([&] { return pWatch->m_nPlaying.load() == 0; }, latestEnd);
 
     StopEngineThreads(params);
+    SetDeviceProblemListener({});
     result.m_nUnderruns = g_nUnderruns.load(std::memory_order_relaxed);
     result.m_bOk = true;
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioOptions.h"
 #include "ScoreFile.h"
 
 #include <cstdint>
@@ -14,6 +15,15 @@ struct ScorePlayback
 {
     int m_nPolyphony = 8;
     int m_nThreads = 1;
+    AudioOptions m_audio = DeviceOnce(); // the sound output of PlayScoreOnDevice
+
+    // A renderer plays once: a device that cannot be opened is a failure, not something to wait for.
+    static AudioOptions DeviceOnce()
+    {
+        AudioOptions options;
+        options.m_bKeepTrying = false;
+        return options;
+    }
 };
 
 // Frames per period of the offline device that mixes a score.
@@ -71,6 +81,8 @@ int64_t ScoreFramesAtMost(const Score& score, int nRate);
 // kScoreTailSeconds after the last event (ScoreFramesAtMost).
 ScoreResult RenderScoreOffline(const Score& score, const ScorePlayback& playback, const ScoreSink& sink);
 
-// Plays the score in real time on the default sound device through the engine threads, putting each
-// event on g_keyQ at its time. Ends like RenderScoreOffline.
+// Plays the score in real time on the sound device of playback.m_audio through the engine threads,
+// putting each event on g_keyQ at its time; the engine runs at the device's rate when it plays no
+// other. Ends like RenderScoreOffline. A device that cannot be opened gives the device layer's line as
+// the problem; a loss while the score plays is said on stderr as it happens.
 ScoreResult PlayScoreOnDevice(const Score& score, const ScorePlayback& playback);

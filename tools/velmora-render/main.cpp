@@ -1,13 +1,15 @@
 // velmora-render: renders one note of a tone offline into a WAV file, through the same engine and in
 // the same render calls as the program's voice streaming thread. With --score it plays a score of
 // note events instead (ScoreMode.h), with --midi or --midi-in a MIDI file or the MIDI input port
-// (MidiMode.h).
+// (MidiMode.h); --list-devices lists the sound systems and output devices that --device can play
+// through.
 //
 // Exit codes: 0 done (and --help); 1 an input could not be read or the WAV file not written; 2 bad
 // arguments, an output that is one of the inputs, or a malformed score.
 // On any error an output file that did not exist is not left behind, and one that did is unchanged,
 // except where it had to be written in place (its folder takes no new file) and that write failed.
 
+#include "DeviceOptions.h"
 #include "Globals.h"
 #include "MidiMode.h"
 #include "RenderOptions.h"
@@ -73,6 +75,11 @@ int main(int argc, char* argv[])
     if (options.m_bHelp)
     {
         PrintUsage(std::cout);
+        return kExitDone;
+    }
+    if (options.m_bListDevices)
+    {
+        PrintDeviceList(std::cout);
         return kExitDone;
     }
     switch (options.m_nMode)
