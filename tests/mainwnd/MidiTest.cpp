@@ -1,5 +1,5 @@
-// The main window and MIDI: the reason there is no MIDI input on the information line, and MIDI notes
-// following the split.
+// The main window and MIDI: the reason there is no MIDI input on the information line (in the place of
+// the version, while the sound has no problem to say), and MIDI notes following the split.
 
 #include "MainWindowFixture.h"
 
@@ -33,21 +33,22 @@ protected:
     }
 };
 
-TEST_F(MainWindowMidiTest, NoMidiSystemIsOneLineUnderTheSettings)
+TEST_F(MainWindowMidiTest, NoMidiSystemTakesTheLastLineWhileSoundIsFine)
 {
     CFrameDialog& window = Open();
-    const QString strInfo = window.m_controls.Label(CFrameDialog::kInfoLine)->text();
-    const QStringList lines = strInfo.split('\n');
-    ASSERT_EQ(lines.size(), 4) << strInfo.toStdString();
+    const QLabel* pInfo = window.m_controls.Label(CFrameDialog::kInfoLine);
+    const QStringList lines = pInfo->text().split('\n');
+    ASSERT_EQ(lines.size(), 3) << pInfo->text().toStdString();
     EXPECT_EQ(lines[0], "4 Note Polyphonic");
-    EXPECT_EQ(lines[3], "No MIDI input: no JACK server");
+    EXPECT_EQ(lines[2], "No MIDI input: no JACK server");
+    EXPECT_EQ(pInfo->toolTip(), "No MIDI input: no JACK server");
 }
 
-TEST_F(MainWindowTest, WithoutAMidiInputTheLineIsTheSettingsAlone)
+TEST_F(MainWindowTest, WithoutAMidiInputTheLastLineIsTheVersion)
 {
     g_midiInputOptions.reset();
     CFrameDialog& window = Open();
-    EXPECT_EQ(window.m_controls.Label(CFrameDialog::kInfoLine)->text().split('\n').size(), 3);
+    EXPECT_TRUE(window.m_controls.Label(CFrameDialog::kInfoLine)->text().endsWith("\nVersion 1.0.0.3"));
 }
 
 TEST_F(MainWindowTest, MidiNotesFollowTheSplit)
