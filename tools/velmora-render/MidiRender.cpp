@@ -37,6 +37,7 @@ public:
         return m_nNext < m_messages.size() ? Frame(m_messages[m_nNext]) : -1;
     }
     int64_t LastFrame() const override { return m_messages.empty() ? 0 : Frame(m_messages.back()); }
+    int Rate() const override { return m_nRate; }
     int PutNext() override
     {
         m_nOns = 0;

@@ -43,6 +43,7 @@ public:
     {
         return m_score.m_events.empty() ? 0 : EventFrame(m_score.m_events.back(), m_nRate);
     }
+    int Rate() const override { return m_nRate; }
     int PutNext() override
     {
         const ScoreEvent& event = m_score.m_events[m_nNext++];
@@ -283,7 +284,7 @@ ScoreResult PlayEventsOnDevice(CEventFeed& feed, const ScorePlayback& playback)
                 std::fprintf(stderr, "velmora-render: %s\n", strLine.c_str());
         });
     const auto start = Clock::now();
-    const double dRate = g_nSampleRate;
+    const double dRate = feed.Rate();
     int nOns = 0;
     for (int64_t nFrame = feed.NextFrame(); nFrame >= 0; nFrame = feed.NextFrame())
     {

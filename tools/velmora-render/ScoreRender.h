@@ -55,6 +55,9 @@ public:
     virtual int64_t NextFrame() const = 0;
     // Frame of the last event; 0 without events.
     virtual int64_t LastFrame() const = 0;
+    // The rate the frames count at, fixed when the feed was made: a device may change the rate in
+    // force when it opens.
+    virtual int Rate() const = 0;
     // Puts the next event's note events on g_keyQ; returns how many of them were note-ons.
     virtual int PutNext() = 0;
 };
