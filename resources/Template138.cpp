@@ -43,7 +43,7 @@ constexpr DialogControl kControls[] = {
     {kNoId, DlgKind::Label, "Connect", 30, 315, 60, 8, 0},
     {1093, DlgKind::ComboBox, "", 95, 313, 206, 22, kTabStop},
     {kNoId, DlgKind::Label, "Split point", 30, 333, 60, 8, 0},
-    {1094, DlgKind::ComboBox, "", 95, 331, 90, 40, kTabStop},
+    {1094, DlgKind::ComboBox, "", 95, 331, 90, 20, kTabStop},
     {1095, DlgKind::CheckBox, "Velocity", 195, 332, 106, 10, kTabStop},
 };
 } // namespace
