@@ -4,6 +4,7 @@
 
 #include <smf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,11 @@ bool ParseMidiFileData(const void* pData, size_t nBytes, std::vector<TimedMidiMe
         if (ToChannelMessage(*pEvent, message))
             messages.push_back({dSeconds, message});
     }
+    // libsmf merges the tracks by pulses; with tempo changes in a damaged file its seconds can then go
+    // backwards. Played in time order; messages at the same time keep the file's order.
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const TimedMidiMessage& a, const TimedMidiMessage& b)
+                     { return a.m_dSeconds < b.m_dSeconds; });
     return true;
 }
 
