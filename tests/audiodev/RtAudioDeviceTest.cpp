@@ -92,9 +92,9 @@ TEST(RtAudioDevice, WithoutAServerSaysSoAndStillPlaysOutItsBuffersAtItsRate)
     // The cursors move on as if a device played, so a streaming thread sees its voices end.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int nPlay = 0;
-    while (nPlay == 0 && std::chrono::steady_clock::now() < deadline)
+    while ((nPlay == 0 || device.FramesMixed() == 0) && std::chrono::steady_clock::now() < deadline)
     {
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pBuffer->GetCurrentPosition(&nPlay, nullptr);
     }
     EXPECT_GT(nPlay, 0);
