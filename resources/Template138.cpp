@@ -39,4 +39,4 @@ constexpr DialogControl kControls[] = {
 };
 } // namespace
 
-const DialogTemplate g_dlgTemplate138 = {138, "Setting", 8, 316, 295, kControls};
+const DialogTemplate g_dlgTemplate138 = {138, "Setting", 8, 316, 300, kControls};
