@@ -21,6 +21,7 @@
 #include <QLineEdit>
 
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -96,7 +97,9 @@ CDigitalSettingDialog::CDigitalSettingDialog(CVelmoraApp& app, QWidget* pParent)
 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_controls = BuildDialog(g_dlgTemplate138, this);
+    // The underrun count's label is wide enough for the largest count it can show.
+    m_controls = BuildDialog(g_dlgTemplate138, this, {},
+                             {{kUnderruns, {QString::number(std::numeric_limits<int>::max())}}});
     setFixedSize(m_controls.Size());
     m_pAudioOutput = new CAudioOutputGroup(m_controls.Combo(kAudioApi), m_controls.Combo(kAudioDevice),
                                            m_controls.Combo(kBufferFrames), this);

@@ -21,10 +21,10 @@ constexpr int kMinBufferFrames = 16;
 constexpr int kMaxBufferFrames = 4096;
 // Periods queued in the host's buffer: enough to ride out a late wake-up, few enough to stay short.
 constexpr int kBufferPeriods = 3;
-// The most the default buffering may hold, in milliseconds. With the few milliseconds from a note
-// event to the first period out of the mixer, a key then sounds within 10 ms, where a player starts
-// to feel the delay.
-constexpr int kDefaultLatencyMs = 6;
+// The most the default buffering may hold, in milliseconds: about where a player starts to feel the
+// delay. Shorter buffers (a smaller BufferFrames) cut it further where the sound server keeps up; a
+// sound server without real-time priority on a busy machine then drops periods.
+constexpr int kDefaultLatencyMs = 10;
 
 // How the real device is chosen and set up.
 struct AudioOptions
@@ -46,8 +46,7 @@ std::optional<AudioApi> AudioApiFromName(std::string_view strName);
 std::vector<AudioApi> SelectableAudioApis();
 
 // The longest power-of-two period from 16 to 128 frames whose kBufferPeriods periods stay within
-// kDefaultLatencyMs at nRate frames per second: 32 at 22050 Hz, 64 at 44100 and 48000 Hz, 128 at
-// 96000 Hz.
+// kDefaultLatencyMs at nRate frames per second: 64 at 22050 Hz, 128 at 44100, 48000 and 96000 Hz.
 int DefaultPeriodFrames(int nRate);
 // The periods the settings dialog offers, shortest first.
 std::vector<int> SelectableBufferFrames();

@@ -52,6 +52,7 @@ struct CRtAudioDevice::Impl
     CRtAudioStream m_stream; // after Open, the watch thread's alone
     int m_nRate = 0;         // set by Open, then fixed
     std::atomic<unsigned int> m_nPeriodFrames{0};
+    std::atomic<int> m_nBufferPeriods{0};
     std::atomic<bool> m_bPlaying{false};
 
     std::thread m_watch;
@@ -74,6 +75,7 @@ bool CRtAudioDevice::Impl::Open(int nRate)
     {
         m_nRate = m_stream.Rate();
         m_nPeriodFrames.store(static_cast<unsigned int>(m_stream.PeriodFrames()));
+        m_nBufferPeriods.store(m_stream.BufferPeriods());
         m_bPlaying.store(true);
         ReportDeviceProblem(m_stream.Note());
     }
@@ -103,6 +105,7 @@ bool CRtAudioDevice::Impl::TryStream()
         return false;
     }
     m_nPeriodFrames.store(static_cast<unsigned int>(m_stream.PeriodFrames()));
+    m_nBufferPeriods.store(m_stream.BufferPeriods());
     m_bPlaying.store(true);
     ReportDeviceProblem(m_stream.Note());
     return true;
@@ -128,6 +131,7 @@ void CRtAudioDevice::Impl::LoseStream()
     m_stream.Close();
     m_bPlaying.store(false);
     m_nPeriodFrames.store(0);
+    m_nBufferPeriods.store(0);
     ReportDeviceProblem(NoSound("lost the " + strApi + " stream" + kTryingAgain));
     m_standbyStart = Clock::now();
     m_nStandbyFrames = 0;
@@ -194,6 +198,11 @@ std::unique_ptr<CSoundBuffer> CRtAudioDevice::CreateBuffer(int nBytes)
 unsigned int CRtAudioDevice::PeriodFrames() const
 {
     return m_pImpl->m_nPeriodFrames.load();
+}
+
+int CRtAudioDevice::BufferPeriods() const
+{
+    return m_pImpl->m_nBufferPeriods.load();
 }
 
 int64_t CRtAudioDevice::FramesMixed() const

@@ -32,6 +32,8 @@ public:
 
     // Frames per period the device granted; 0 while no stream plays.
     unsigned int PeriodFrames() const;
+    // Periods the host queues for the stream, as it reports them; 0 while no stream plays.
+    int BufferPeriods() const;
     // Frames the mixer has given out since Open (to the stream or, while there is none, to the watch
     // thread); 0 before.
     int64_t FramesMixed() const;

@@ -150,6 +150,7 @@ bool CRtAudioStream::Open(const AudioOptions& options, int nRate, bool bAnyRate,
         // What the host granted, which is what the callback will see.
         m_nRate = static_cast<int>(m_pRtAudio->getStreamSampleRate());
         m_nPeriodFrames = static_cast<int>(nFrames);
+        m_nBufferPeriods = static_cast<int>(streamOptions.numberOfBuffers);
         m_pRtAudio->startStream();
         if (!m_pRtAudio->isStreamRunning() || m_nRate <= 0)
         {
@@ -185,6 +186,7 @@ void CRtAudioStream::Close() noexcept
     m_pRtAudio.reset();
     m_nRate = 0;
     m_nPeriodFrames = 0;
+    m_nBufferPeriods = 0;
 }
 
 bool CRtAudioStream::IsOpen() const

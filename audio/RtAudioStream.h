@@ -10,7 +10,7 @@ class RtAudio;
 
 // One output stream of RtAudio whose callback mixes a CSoundMixer: 16-bit stereo, the period asked
 // for or the one the host grants, kBufferPeriods periods queued, the callback at real-time priority
-// where the system allows it. Period and rate are read back once the stream is open.
+// where the system allows it. Period, queued periods and rate are read back once the stream is open.
 class CRtAudioStream
 {
 public:
@@ -33,6 +33,8 @@ public:
     bool IsLost();
     int Rate() const { return m_nRate; }
     int PeriodFrames() const { return m_nPeriodFrames; }
+    // Periods the host queues, as it reports them once the stream is open.
+    int BufferPeriods() const { return m_nBufferPeriods; }
     AudioApi Api() const { return m_api; }
     // Said when the device asked for was not found and the default device plays instead; else empty.
     const std::string& Note() const { return m_strNote; }
@@ -45,6 +47,7 @@ private:
     AudioApi m_api = AudioApi::Default;
     int m_nRate = 0;
     int m_nPeriodFrames = 0;
+    int m_nBufferPeriods = 0;
     int m_nErrorsAtOpen = 0;
     int m_nWarningsSeen = 0;
     std::string m_strNote;

@@ -29,23 +29,21 @@ constexpr DialogControl kControls[] = {
     {kNoId, DlgKind::Label, "* 印の設定変更はVelmoraを再起動後有効になります。", 15, 220, 295, 8, 0},
     {kNoId, DlgKind::Label, "←コアの少ないPCではこの設定にかかわらず1になります。", 115, 100, 190, 8, 0},
     // The sound output, below the settings above; a change restarts the sound at OK.
-    {kNoId, DlgKind::Line, "", 15, 236, 286, 1, 0},
-    {kNoId, DlgKind::Label, "Sound Output", 15, 242, 100, 8, 0},
-    {kNoId, DlgKind::Label, "Sound system", 30, 257, 60, 8, 0},
-    {1090, DlgKind::ComboBox, "", 95, 255, 90, 40, kTabStop},
-    {kNoId, DlgKind::Label, "Buffer", 195, 257, 30, 8, 0},
-    {1092, DlgKind::ComboBox, "", 225, 255, 76, 40, kTabStop},
-    {kNoId, DlgKind::Label, "Device", 30, 275, 60, 8, 0},
-    {1091, DlgKind::ComboBox, "", 95, 273, 206, 22, kTabStop},
+    {kNoId, DlgKind::GroupBox, "Sound Output", 15, 234, 286, 58, 0},
+    {kNoId, DlgKind::Label, "Sound system", 25, 250, 65, 8, 0},
+    {1090, DlgKind::ComboBox, "", 95, 248, 90, 40, kTabStop},
+    {kNoId, DlgKind::Label, "Buffer", 195, 250, 28, 8, 0},
+    {1092, DlgKind::ComboBox, "", 225, 248, 70, 40, kTabStop},
+    {kNoId, DlgKind::Label, "Device", 25, 270, 65, 8, 0},
+    {1091, DlgKind::ComboBox, "", 95, 268, 200, 22, kTabStop},
     // The MIDI input, below the sound output; in force at OK (a new connection restarts the sound).
-    {kNoId, DlgKind::Line, "", 15, 294, 286, 1, 0},
-    {kNoId, DlgKind::Label, "MIDI Input", 15, 300, 100, 8, 0},
-    {kNoId, DlgKind::Label, "Connect", 30, 315, 60, 8, 0},
-    {1093, DlgKind::ComboBox, "", 95, 313, 206, 22, kTabStop},
-    {kNoId, DlgKind::Label, "Split point", 30, 333, 60, 8, 0},
-    {1094, DlgKind::ComboBox, "", 95, 331, 90, 20, kTabStop},
-    {1095, DlgKind::CheckBox, "Velocity", 195, 332, 106, 10, kTabStop},
+    {kNoId, DlgKind::GroupBox, "MIDI Input", 15, 298, 286, 58, 0},
+    {kNoId, DlgKind::Label, "Connect", 25, 314, 65, 8, 0},
+    {1093, DlgKind::ComboBox, "", 95, 312, 200, 22, kTabStop},
+    {kNoId, DlgKind::Label, "Split point", 25, 334, 65, 8, 0},
+    {1094, DlgKind::ComboBox, "", 95, 332, 90, 20, kTabStop},
+    {1095, DlgKind::CheckBox, "Velocity", 195, 333, 100, 10, kTabStop},
 };
 } // namespace
 
-const DialogTemplate g_dlgTemplate138 = {138, "Setting", 8, 316, 352, kControls};
+const DialogTemplate g_dlgTemplate138 = {138, "Setting", 8, 316, 364, kControls};

@@ -11,10 +11,9 @@
 #include "EngineThreads.h"
 #include "Globals.h"
 #include "KeyQ.h"
+#include "MeasureClock.h"
 #include "RenderContext.h"
 #include "RtAudioDevice.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,11 +41,6 @@ struct PlayWatch
     bool m_bOpen = false; // set by Open, before the engine threads start
 };
 
-int64_t Now()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
 class CWatchedBuffer : public CSoundBuffer
 {
 public:
@@ -68,7 +62,7 @@ public:
     {
         m_watch.m_nMixedAtPlay.store(m_watch.m_pDevice->FramesMixed());
         m_pInner->Play();
-        m_watch.m_nPlayedAt.store(Now());
+        m_watch.m_nPlayedAt.store(NowNanoseconds());
     }
     void Stop() override { m_pInner->Stop(); }
 
@@ -101,15 +95,6 @@ private:
     CRtAudioDevice m_device;
     PlayWatch& m_watch;
 };
-
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& tv)
-    { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Percent of one core the whole process (engine threads, audio callback) uses while one note is held.
 double CpuWhileOneNoteHeld(double dSeconds)
@@ -168,14 +153,14 @@ int main(int argc, char* argv[])
     for (int n = 0; n < nNotes; ++n)
     {
         watch.m_nPlayedAt.store(0);
-        const int64_t nPutAt = Now();
+        const int64_t nPutAt = NowNanoseconds();
         g_keyQ.Put(new CKeyQItem(14, 0, 1));
         const auto deadline = Clock::now() + 1s;
         while (watch.m_nPlayedAt.load() == 0 && Clock::now() < deadline)
             std::this_thread::yield();
         while (pDevice->Device().FramesMixed() == watch.m_nMixedAtPlay.load() && Clock::now() < deadline)
             std::this_thread::yield();
-        latencies.push_back(static_cast<double>(Now() - nPutAt) / 1e6);
+        latencies.push_back(static_cast<double>(NowNanoseconds() - nPutAt) / 1e6);
         g_keyQ.Put(new CKeyQItem(14, 0, 0));
         // Odd pauses spread the note events over the period.
         std::this_thread::sleep_for(std::chrono::milliseconds(60 + 7 * n % 23));

@@ -11,11 +11,10 @@
 #include "EngineThreads.h"
 #include "Globals.h"
 #include "KeyQ.h"
+#include "MeasureClock.h"
 #include "OfflineDevice.h"
 #include "RenderContext.h"
 #include "Underruns.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,20 +34,6 @@ constexpr int kRate = 44100;
 constexpr int kPeriod = 256;      // frames the clock pulls at a time: 5.8 ms
 constexpr int kLatencyNotes = 40; // note-ons timed one after the other
 constexpr int kEightVoices = 8;
-
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& tv)
-    { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-int64_t Now()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
 
 // What the device's clock thread sees of the mix.
 struct MixWatch
@@ -74,7 +59,7 @@ public:
         {
             if (!std::any_of(pSamples, pSamples + 2 * nFrames, [](int16_t n) { return n != 0; }))
                 return;
-            const int64_t nNow = Now();
+            const int64_t nNow = NowNanoseconds();
             pWatch->m_nLastSound.store(nNow);
             if (pWatch->m_nArmedAt.load() != 0 && pWatch->m_nFirstSound.load() == 0)
                 pWatch->m_nFirstSound.store(nNow);
@@ -125,7 +110,7 @@ std::vector<double> NoteOnLatencies(int nThreads)
         // over the period.
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + 7 * n % 23));
         pWatch->m_nFirstSound.store(0);
-        pWatch->m_nArmedAt.store(Now());
+        pWatch->m_nArmedAt.store(NowNanoseconds());
         Put(14 + n % 20, 1);
         const auto deadline = Clock::now() + 1s;
         while (pWatch->m_nFirstSound.load() == 0 && Clock::now() < deadline)
@@ -136,7 +121,7 @@ std::vector<double> NoteOnLatencies(int nThreads)
         pWatch->m_nArmedAt.store(0);
         Put(14 + n % 20, 0);
         // Wait until the mix has been silent for 30 ms.
-        while (Now() - pWatch->m_nLastSound.load() < 30'000'000)
+        while (NowNanoseconds() - pWatch->m_nLastSound.load() < 30'000'000)
             std::this_thread::sleep_for(1ms);
     }
     std::sort(latencies.begin(), latencies.end());

@@ -106,8 +106,10 @@ bool CJackRecorder::Start(const CJackServer& server, const std::filesystem::path
     m_file = file;
     m_env = server.ClientEnvironment();
     m_nSeconds = nSeconds;
-    if (!m_rec.Start({"jack_rec", "-f", file.string(), "-d", std::to_string(nSeconds), "-b", "16",
-                      "system:monitor_1", "system:monitor_2"},
+    // A ring of 262144 frames (over 5 s) between jack_rec's process callback and its disk thread, so
+    // that a loaded machine delays the file, not the recording.
+    if (!m_rec.Start({"jack_rec", "-f", file.string(), "-d", std::to_string(nSeconds), "-b", "16", "-B",
+                      "262144", "system:monitor_1", "system:monitor_2"},
                      m_env, file.string() + ".log"))
         return false;
     // Recording has begun once jack_rec's ports are connected to the monitors.

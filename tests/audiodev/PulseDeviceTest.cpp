@@ -67,22 +67,28 @@ TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
 {
     CRtAudioDevice device(PulseOptions());
     ASSERT_TRUE(device.Open(kRate));
-    EXPECT_GT(device.PeriodFrames(), 0u);
-    auto pBuffer = device.CreateBuffer(kRate * 4);
+    // What PulseAudio granted, read back: the default period at this rate, three of them queued.
+    EXPECT_EQ(device.PeriodFrames(), static_cast<unsigned int>(DefaultPeriodFrames(kRate)));
+    EXPECT_EQ(device.BufferPeriods(), kBufferPeriods);
+    EXPECT_EQ(device.Rate(), kRate);
+    // Two seconds: the tone, then a second of silence, so that however late this thread stops the
+    // buffer after the first second has been taken, only silence follows the tone.
+    auto pBuffer = device.CreateBuffer(2 * kRate * 4);
     ASSERT_NE(pBuffer, nullptr);
 
-    const std::vector<int16_t> tone = OneSecondOfTone();
+    std::vector<int16_t> tone = OneSecondOfTone();
+    tone.resize(4 * static_cast<size_t>(kRate), 0);
     void* pPart1 = nullptr;
     void* pPart2 = nullptr;
     int nBytes1 = 0;
     int nBytes2 = 0;
-    ASSERT_TRUE(pBuffer->Lock(0, kRate * 4, &pPart1, &nBytes1, &pPart2, &nBytes2));
-    ASSERT_EQ(nBytes1, kRate * 4);
+    ASSERT_TRUE(pBuffer->Lock(0, 2 * kRate * 4, &pPart1, &nBytes1, &pPart2, &nBytes2));
+    ASSERT_EQ(nBytes1, 2 * kRate * 4);
     std::memcpy(pPart1, tone.data(), static_cast<size_t>(nBytes1));
     pBuffer->Unlock(pPart1, nBytes1, pPart2, nBytes2);
     pBuffer->SetCurrentPosition(0);
 
-    // Play until the device has taken one second of the buffer, then stop.
+    // Play until the device has taken the tone, then stop.
     const int64_t nStart = device.FramesMixed();
     pBuffer->Play();
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -90,6 +96,7 @@ TEST_F(PulseDevice, PlaysOneSecondOf440HzIntoTheNullSink)
         std::this_thread::sleep_for(1ms);
     pBuffer->Stop();
     ASSERT_GE(device.FramesMixed() - nStart, kRate) << "the device stopped taking sound";
+    ASSERT_LT(device.FramesMixed() - nStart, 2 * kRate) << "the tone came round again";
     // The end reaches the sink and the recording: half a second more of it.
     ASSERT_TRUE(m_recorder.WaitForFrames(m_recorder.FramesRecorded() + kRate / 2, 10s));
     const std::vector<int16_t> recorded = m_recorder.Stop();

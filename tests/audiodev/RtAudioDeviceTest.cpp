@@ -92,16 +92,16 @@ TEST(RtAudioDevice, WithoutAServerSaysSoAndStillPlaysOutItsBuffersAtItsRate)
     // The cursors move on as if a device played, so a streaming thread sees its voices end.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int nPlay = 0;
-    while (nPlay == 0 && std::chrono::steady_clock::now() < deadline)
+    while ((nPlay == 0 || device.FramesMixed() == 0) && std::chrono::steady_clock::now() < deadline)
     {
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pBuffer->GetCurrentPosition(&nPlay, nullptr);
     }
     EXPECT_GT(nPlay, 0);
     EXPECT_GT(device.FramesMixed(), 0);
 }
 
-TEST(AudioOptions, DefaultPeriodKeepsThreePeriodsWithinSixMilliseconds)
+TEST(AudioOptions, DefaultPeriodKeepsThreePeriodsWithinTenMilliseconds)
 {
     struct Case
     {
@@ -109,14 +109,14 @@ TEST(AudioOptions, DefaultPeriodKeepsThreePeriodsWithinSixMilliseconds)
         int nFrames;
     };
     for (const Case& c :
-         {Case{22050, 32}, Case{44100, 64}, Case{48000, 64}, Case{96000, 128}, Case{8000, 16}})
+         {Case{22050, 64}, Case{44100, 128}, Case{48000, 128}, Case{96000, 128}, Case{8000, 16}})
     {
         EXPECT_EQ(DefaultPeriodFrames(c.nRate), c.nFrames) << c.nRate << " Hz";
-        // Three periods of it stay within 6 ms, and three of twice that would not (below the 128 cap).
-        EXPECT_LE(3.0 * c.nFrames / c.nRate, 0.006);
+        // Three periods of it stay within 10 ms, and three of twice that would not (below the 128 cap).
+        EXPECT_LE(3.0 * c.nFrames / c.nRate, 0.010);
         if (c.nFrames < 128 && c.nFrames > 16)
         {
-            EXPECT_GT(3.0 * 2 * c.nFrames / c.nRate, 0.006);
+            EXPECT_GT(3.0 * 2 * c.nFrames / c.nRate, 0.010);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <limits>
 #include <ostream>
 
 namespace
@@ -237,3 +238,12 @@ TEST_F(SettingsTest, DeleteAnsweredNoChangesNothing)
 }
 
 } // namespace
+
+TEST_F(SettingsTest, UnderrunLabelShowsTheLargestCountWhole)
+{
+    g_nUnderruns = std::numeric_limits<int>::max();
+    const auto pDialog = Open();
+    const QLabel* pLabel = pDialog->Controls().Label(1083);
+    EXPECT_EQ(pLabel->text(), "2147483647");
+    EXPECT_LE(pLabel->fontMetrics().horizontalAdvance(pLabel->text()), pLabel->width());
+}

@@ -97,8 +97,8 @@ const OptionRow<RenderOptions> kOptionRows[] = {
      [](RenderOptions& o, std::string_view v) { return SetApiOption(o.m_audio, v); }},
     {"--output-device", "NAME", "output device of --device, as --list-devices names it", kPlayModes,
      [](RenderOptions& o, std::string_view v) { return SetOutputDeviceOption(o.m_audio, v); }},
-    {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: 3 periods within 6 ms)", kPlayModes,
-     [](RenderOptions& o, std::string_view v) { return SetBufferOption(o.m_audio, v); }},
+    {"--buffer", "FRAMES", "period of --device, 16..4096 frames (default: 3 periods within 10 ms)",
+     kPlayModes, [](RenderOptions& o, std::string_view v) { return SetBufferOption(o.m_audio, v); }},
     {"--list-devices", nullptr, "list the sound systems and their output devices", kEveryMode,
      [](RenderOptions& o, std::string_view)
      {
