@@ -1,10 +1,10 @@
 #include "XvfbServer.h"
 
 #include <X11/Xlib.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,6 +40,17 @@ bool LockHeldBy(int nDisplay, pid_t pid)
     lock >> nOwner;
     return lock && nOwner == static_cast<long>(pid);
 }
+
+// The display's lock file names a process that still runs (or one being written right now).
+bool LockHeldByLiveProcess(int nDisplay)
+{
+    std::ifstream lock("/tmp/.X" + std::to_string(nDisplay) + "-lock");
+    if (!lock)
+        return false;
+    long nOwner = -1;
+    lock >> nOwner;
+    return !lock || nOwner <= 0 || kill(static_cast<pid_t>(nOwner), 0) == 0 || errno != ESRCH;
+}
 } // namespace
 
 CXvfbServer::~CXvfbServer()
@@ -51,8 +62,9 @@ bool CXvfbServer::Start(const std::string& strXvfb)
 {
     for (int nDisplay = kFirstDisplay; nDisplay <= kLastDisplay; ++nDisplay)
     {
-        // A lock file means another server holds the display.
-        if (std::filesystem::exists("/tmp/.X" + std::to_string(nDisplay) + "-lock"))
+        // A lock file of a running process means another server holds the display; a server that
+        // died without cleaning up leaves a stale lock, which Xvfb itself replaces.
+        if (LockHeldByLiveProcess(nDisplay))
             continue;
         if (StartOn(strXvfb, nDisplay))
             return true;
