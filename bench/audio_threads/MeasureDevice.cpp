@@ -9,6 +9,7 @@
 #include "AudioDeviceList.h"
 #include "EngineThreadParams.h"
 #include "EngineThreads.h"
+#include "ForwardingSoundBuffer.h"
 #include "Globals.h"
 #include "KeyQ.h"
 #include "MeasureClock.h"
@@ -41,33 +42,21 @@ struct PlayWatch
     bool m_bOpen = false; // set by Open, before the engine threads start
 };
 
-class CWatchedBuffer : public CSoundBuffer
+class CWatchedBuffer : public CForwardingSoundBuffer
 {
 public:
     CWatchedBuffer(std::unique_ptr<CSoundBuffer> pInner, PlayWatch& watch)
-        : m_pInner(std::move(pInner)), m_watch(watch)
+        : CForwardingSoundBuffer(std::move(pInner)), m_watch(watch)
     {
     }
-    void GetCurrentPosition(int* pPlay, int* pWrite) override { m_pInner->GetCurrentPosition(pPlay, pWrite); }
-    bool Lock(int nOffset, int nBytes, void** ppPart1, int* pBytes1, void** ppPart2, int* pBytes2) override
-    {
-        return m_pInner->Lock(nOffset, nBytes, ppPart1, pBytes1, ppPart2, pBytes2);
-    }
-    void Unlock(void* pPart1, int nBytes1, void* pPart2, int nBytes2) override
-    {
-        m_pInner->Unlock(pPart1, nBytes1, pPart2, nBytes2);
-    }
-    void SetCurrentPosition(int nOffset) override { m_pInner->SetCurrentPosition(nOffset); }
     void Play() override
     {
         m_watch.m_nMixedAtPlay.store(m_watch.m_pDevice->FramesMixed());
-        m_pInner->Play();
+        CForwardingSoundBuffer::Play();
         m_watch.m_nPlayedAt.store(NowNanoseconds());
     }
-    void Stop() override { m_pInner->Stop(); }
 
 private:
-    std::unique_ptr<CSoundBuffer> m_pInner;
     PlayWatch& m_watch;
 };
 

@@ -3,6 +3,7 @@
 #include "DeviceStatus.h"
 #include "EngineThreadParams.h"
 #include "EngineThreads.h"
+#include "ForwardingSoundBuffer.h"
 #include "Globals.h"
 #include "KeyQ.h"
 #include "OfflineDevice.h"
@@ -95,46 +96,36 @@ struct DeviceWatch
     std::atomic<int> m_nPlaying{0};
 };
 
-class CWatchedBuffer : public CSoundBuffer
+class CWatchedBuffer : public CForwardingSoundBuffer
 {
 public:
     CWatchedBuffer(std::unique_ptr<CSoundBuffer> pInner, DeviceWatch& watch)
-        : m_pInner(std::move(pInner)), m_watch(watch)
+        : CForwardingSoundBuffer(std::move(pInner)), m_watch(watch)
     {
     }
 
-    void GetCurrentPosition(int* pPlay, int* pWrite) override { m_pInner->GetCurrentPosition(pPlay, pWrite); }
-    bool Lock(int nOffset, int nBytes, void** ppPart1, int* pBytes1, void** ppPart2, int* pBytes2) override
-    {
-        return m_pInner->Lock(nOffset, nBytes, ppPart1, pBytes1, ppPart2, pBytes2);
-    }
-    void Unlock(void* pPart1, int nBytes1, void* pPart2, int nBytes2) override
-    {
-        m_pInner->Unlock(pPart1, nBytes1, pPart2, nBytes2);
-    }
     void SetCurrentPosition(int nOffset) override
     {
-        m_pInner->SetCurrentPosition(nOffset);
+        CForwardingSoundBuffer::SetCurrentPosition(nOffset);
         if (nOffset == 0)
             ++m_watch.m_nStarts;
     }
     void Play() override
     {
-        m_pInner->Play();
+        CForwardingSoundBuffer::Play();
         if (!m_bPlaying)
             ++m_watch.m_nPlaying;
         m_bPlaying = true;
     }
     void Stop() override
     {
-        m_pInner->Stop();
+        CForwardingSoundBuffer::Stop();
         if (m_bPlaying)
             --m_watch.m_nPlaying;
         m_bPlaying = false;
     }
 
 private:
-    std::unique_ptr<CSoundBuffer> m_pInner;
     DeviceWatch& m_watch;
     bool m_bPlaying = false; // streaming thread only
 };
