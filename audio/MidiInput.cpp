@@ -5,7 +5,9 @@
 
 #include <RtMidi.h>
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 // One RtMidi input port with its own byte parser and note mapper, so that ports whose callbacks run on
 // different threads share no state.
@@ -29,6 +31,8 @@ struct CMidiInput::Port
     }
 
     std::unique_ptr<RtMidiIn> m_pIn;
+    int m_nApi = RtMidi::UNSPECIFIED;
+    std::string m_strSource; // the source a connection port reads; empty for the port others connect to
     CMidiParser m_parser;
     CMidiNoteMapper m_mapper;
     std::string m_strError;
@@ -71,6 +75,7 @@ std::unique_ptr<CMidiInput::Port> NewPort(RtMidi::Api api, const MidiPlaySetting
         strError = error.getMessage();
         return nullptr;
     }
+    pPort->m_nApi = api;
     pPort->m_pIn->setErrorCallback(&CMidiInput::Port::OnError, pPort.get());
     // System exclusive, timing and active sensing never reach the callback.
     pPort->m_pIn->ignoreTypes(true, true, true);
@@ -122,7 +127,10 @@ std::string CMidiInput::Open(const MidiInputOptions& options)
     if (options.m_bJack)
         OpenSystem(RtMidi::UNIX_JACK, "JACK server", options, strProblem);
     if (IsOpen())
+    {
+        StartWatcher(options);
         return "";
+    }
     return strProblem.empty() ? "no MIDI system asked for" : strProblem;
 }
 
@@ -160,6 +168,7 @@ void CMidiInput::OpenSystem(int nApi, const char* szSystem, const MidiInputOptio
         if (!pPort)
             continue;
         pPort->m_pIn->openPort(i, kPortName);
+        pPort->m_strSource = sources[i];
         if (pPort->m_strError.empty())
             m_ports.push_back(std::move(pPort));
     }
@@ -167,21 +176,104 @@ void CMidiInput::OpenSystem(int nApi, const char* szSystem, const MidiInputOptio
 
 void CMidiInput::Close()
 {
-    for (const std::unique_ptr<Port>& pPort : m_ports)
+    if (m_watcher.joinable())
     {
-        // Destroying the port closes its client and joins the MIDI system's threads that ran its
-        // callback; only then is its mapper ours alone.
-        pPort->m_pIn.reset();
-        pPort->m_mapper.ReleaseAll();
-        m_nDroppedClosed += pPort->m_mapper.Dropped();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bStopWatch = true;
+        }
+        m_wake.notify_all();
+        m_watcher.join();
     }
+    const std::lock_guard lock(m_mutex);
+    m_bStopWatch = false;
+    for (const std::unique_ptr<Port>& pPort : m_ports)
+        ClosePort(*pPort);
     m_ports.clear();
+}
+
+bool CMidiInput::IsOpen() const
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_ports.empty();
 }
 
 int CMidiInput::Dropped() const
 {
+    const std::lock_guard lock(m_mutex);
     int nDropped = m_nDroppedClosed;
     for (const std::unique_ptr<Port>& pPort : m_ports)
         nDropped += pPort->m_mapper.Dropped();
     return nDropped;
+}
+
+void CMidiInput::ClosePort(Port& port)
+{
+    // Destroying the port closes its client and joins the MIDI system's threads that ran its callback;
+    // only then is its mapper ours alone.
+    port.m_pIn.reset();
+    port.m_mapper.ReleaseAll();
+    m_nDroppedClosed += port.m_mapper.Dropped();
+}
+
+void CMidiInput::StartWatcher(const MidiInputOptions& options)
+{
+    // The watcher lists sources through clients of its own: the ports' clients belong to their
+    // callbacks' threads. Made here, so that a system whose client cannot be made is not watched.
+    std::vector<std::unique_ptr<Port>> listers;
+    std::string strError;
+    const auto add = [&](RtMidi::Api api)
+    {
+        const std::lock_guard lock(m_mutex);
+        const bool bConnected =
+            std::ranges::any_of(m_ports, [&](const std::unique_ptr<Port>& pPort)
+                                { return pPort->m_nApi == api && !pPort->m_strSource.empty(); });
+        if (!bConnected)
+            return;
+        if (std::unique_ptr<Port> pLister = NewPort(api, m_settings, strError))
+            listers.push_back(std::move(pLister));
+    };
+    if (options.m_bAlsa)
+        add(RtMidi::LINUX_ALSA);
+    if (options.m_bJack)
+        add(RtMidi::UNIX_JACK);
+    if (!listers.empty())
+        m_watcher = std::thread(&CMidiInput::Watch, this, std::move(listers));
+}
+
+void CMidiInput::Watch(std::vector<std::unique_ptr<Port>> listers)
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_wake.wait_for(lock, kWatchPeriod, [this] { return m_bStopWatch; }))
+    {
+        // Listing asks the MIDI system's server: done without the lock, which Close and Dropped take.
+        lock.unlock();
+        std::vector<std::pair<int, std::vector<std::string>>> listed;
+        for (const std::unique_ptr<Port>& pLister : listers)
+        {
+            std::vector<std::string> names;
+            const unsigned int nCount = pLister->m_pIn->getPortCount();
+            for (unsigned int i = 0; i < nCount; ++i)
+                names.push_back(pLister->m_pIn->getPortName(i));
+            listed.emplace_back(pLister->m_nApi, std::move(names));
+        }
+        lock.lock();
+        for (const auto& [nApi, names] : listed)
+            DropVanished(nApi, names);
+    }
+}
+
+void CMidiInput::DropVanished(int nApi, const std::vector<std::string>& listed)
+{
+    // Runs with m_mutex held; the callbacks never take it, so closing a port here blocks only a Close
+    // or Dropped that comes meanwhile, for as long as the client takes to close.
+    std::erase_if(m_ports,
+                  [&](const std::unique_ptr<Port>& pPort)
+                  {
+                      if (pPort->m_nApi != nApi || pPort->m_strSource.empty() ||
+                          std::ranges::find(listed, pPort->m_strSource) != listed.end())
+                          return false;
+                      ClosePort(*pPort);
+                      return true;
+                  });
 }

@@ -1,6 +1,6 @@
 // The MIDI input port on real MIDI systems: a JACK server of the test's own with jackd2's jack_midiseq
-// playing into velmora-render --midi-in, the ALSA sequencer where this machine has one, and the plain
-// reason given when no MIDI system is there.
+// playing into velmora-render --midi-in, a JACK source that goes away while it holds a note, the ALSA
+// sequencer where this machine has one, and the plain reason given when no MIDI system is there.
 
 #include "ChildProcess.h"
 #include "SignalCheck.h"
@@ -176,6 +176,69 @@ TEST_F(MidiPortJack, JackMidiseqPlaysThroughTheJackMidiPort)
     // About two loops reach the recording; at least one of each note.
     EXPECT_GE(nA, 1);
     EXPECT_GE(nE, 1);
+}
+
+TEST_F(MidiPortJack, VanishedSourceEndsTheNotesItStarted)
+{
+    const std::map<std::string, std::string> env{{"JACK_DEFAULT_SERVER", m_strServer},
+                                                 {"JACK_NO_AUDIO_RESERVATION", "1"}};
+    CChildProcess jackd;
+    ASSERT_TRUE(
+        jackd.Start({"jackd", "--no-realtime", "-n", m_strServer, "-d", "dummy", "-r", "48000", "-p", "256"},
+                    env, m_root / "jackd.log"));
+    std::string strOutput;
+    ASSERT_TRUE(WaitFor([&] { return RunProgram({"jack_lsp"}, env, 5s, &strOutput) == 0; }, 20s))
+        << "the JACK server did not come up";
+
+    // A4 (MIDI 69) struck every 0.1 s at 48000 Hz and never let go: its length outlasts the loop, so
+    // only the input can end it.
+    CChildProcess sequencer;
+    ASSERT_TRUE(sequencer.Start({"jack_midiseq", "velmora-src", "4800", "0", "69", "1000000"}, env,
+                                m_root / "seq.log"));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            return RunProgram({"jack_lsp"}, env, 5s, &strOutput) == 0 &&
+                   strOutput.find("velmora-src:out") != std::string::npos;
+        },
+        10s))
+        << "the sequencer's port did not appear";
+
+    CSyncEvent quit;
+    while (CKeyQItem* item = g_keyQ.Get(false, quit))
+        delete item;
+    setenv("JACK_DEFAULT_SERVER", m_strServer.c_str(), 1);
+    CMidiInput input;
+    ASSERT_EQ(input.Open(MidiInputOptions{false, true, "velmora-src"}), "");
+    CKeyQItem* item = g_keyQ.Get(true, quit, 5s);
+    ASSERT_NE(item, nullptr) << "no note from the connected sequencer";
+    EXPECT_EQ(item->m_nMidiNote, 69);
+    EXPECT_EQ(item->m_bOn, 1);
+    delete item;
+
+    sequencer.Stop();
+    // The watcher looks every 250 ms; the server drops a dead client's ports at once.
+    const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+    bool bEnded = false;
+    while (!bEnded)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        item = left.count() > 0 ? g_keyQ.Get(true, quit, left) : nullptr;
+        if (!item)
+            break;
+        bEnded = item->m_bOn == 0;
+        if (bEnded)
+        {
+            EXPECT_EQ(item->m_nMidiNote, 69);
+        }
+        delete item;
+    }
+    EXPECT_TRUE(bEnded) << "the note of the vanished source still sounds";
+    input.Close();
+    unsetenv("JACK_DEFAULT_SERVER");
+    while ((item = g_keyQ.Get(false, quit)))
+        delete item;
 }
 
 TEST(MidiPortAlsa, SequencerPortDeliversNoteEvents)
