@@ -19,28 +19,24 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
     -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=address,undefined >/dev/null
 cmake --build build-asan -j "$jobs"
-echo "== fuzzing the tone file reader for 60 s"
-corpus=$(mktemp -d)
-cp tonefile/fuzz/corpus/* "$corpus"/
-log=$(mktemp)
-if ! build-asan/tonefile/fuzz/tonefile_fuzz -max_total_time=60 "$corpus" >"$log" 2>&1; then
-    cat "$log"
-    exit 1
-fi
-tail -n 1 "$log"
-rm -rf "$corpus" "$log"
-for target in midi_file midi_port; do
-    echo "== fuzzing ${target/_/ } input for 30 s"
+# Runs a fuzz target for a bounded time on a copy of its seed corpus (the corpus folder stays as it is
+# checked in); prints the whole log and stops when it finds something.
+fuzz() {
+    local what=$1 target=$2 seeds=$3 seconds=$4 corpus log
+    echo "== fuzzing the $what for $seconds s"
     corpus=$(mktemp -d)
-    cp audio/fuzz/corpus-${target#midi_}/* "$corpus"/
+    cp "$seeds"/* "$corpus"/
     log=$(mktemp)
-    if ! build-asan/audio/fuzz/${target}_fuzz -max_total_time=30 "$corpus" >"$log" 2>&1; then
+    if ! "$target" -max_total_time="$seconds" "$corpus" >"$log" 2>&1; then
         cat "$log"
         exit 1
     fi
     tail -n 1 "$log"
     rm -rf "$corpus" "$log"
-done
+}
+fuzz "tone file reader" build-asan/tonefile/fuzz/tonefile_fuzz tonefile/fuzz/corpus 60
+fuzz "MIDI file input" build-asan/audio/fuzz/midi_file_fuzz audio/fuzz/corpus-file 30
+fuzz "MIDI port input" build-asan/audio/fuzz/midi_port_fuzz audio/fuzz/corpus-port 30
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer build"
