@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 // Clocks of the measuring programs: the process's CPU time (every thread, user and system) in seconds,
 // and a steady wall clock in nanoseconds that atomics can carry between threads.
@@ -21,4 +22,14 @@ inline int64_t NowNanoseconds()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Percent of one core the whole process used while this thread slept for dSeconds of wall time.
+inline double ProcessCpuPercentOver(double dSeconds)
+{
+    const double dCpu0 = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(dSeconds));
+    const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return 100.0 * (ProcessCpuSeconds() - dCpu0) / dWall;
 }

@@ -90,13 +90,9 @@ double CpuWhileOneNoteHeld(double dSeconds)
 {
     g_keyQ.Put(new CKeyQItem(14, 0, 1));
     std::this_thread::sleep_for(200ms);
-    const double dCpu0 = ProcessCpuSeconds();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(dSeconds));
-    const double dWall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double dCpu = ProcessCpuSeconds() - dCpu0;
+    const double dPercent = ProcessCpuPercentOver(dSeconds);
     g_keyQ.Put(new CKeyQItem(14, 0, 0));
-    return 100.0 * dCpu / dWall;
+    return dPercent;
 }
 
 void PrintServerLatency(AudioApi api)

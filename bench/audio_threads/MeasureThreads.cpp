@@ -89,13 +89,9 @@ double CpuWhileOneNoteHeld(int nThreads, double dSeconds)
     const CEngine engine(nThreads, std::make_shared<MixWatch>());
     Put(14, 1);
     std::this_thread::sleep_for(200ms);
-    const double dCpu0 = ProcessCpuSeconds();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(dSeconds));
-    const double dWall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double dCpu = ProcessCpuSeconds() - dCpu0;
+    const double dPercent = ProcessCpuPercentOver(dSeconds);
     Put(14, 0);
-    return 100.0 * dCpu / dWall;
+    return dPercent;
 }
 
 // Milliseconds from each note-on event to its first sound leaving the mixer, sorted.

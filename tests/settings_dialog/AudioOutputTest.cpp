@@ -180,10 +180,7 @@ TEST_F(AudioOutputTest, ChangeAtOkRestartsTheEngineThreadsOnANewDeviceAndNoChang
     for (const bool bChange : {false, true})
     {
         auto pMade = std::make_shared<std::atomic<int>>(0);
-        OfflineDeviceOptions options;
-        options.bClocked = false;
-        const SoundDeviceFactory offline =
-            MakeOfflineDeviceFactory(std::make_shared<COfflineOutput>(options));
+        const SoundDeviceFactory offline = OnDemandOfflineFactory();
         const ProgramRun run = RunProgram(
             [&](CDigitalSettingDialog& dialog)
             {

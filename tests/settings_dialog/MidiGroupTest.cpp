@@ -199,10 +199,7 @@ TEST_F(MidiSettingsTest, NewConnectionAtOkRestartsTheEngineThreadsAndTheSplitPoi
     {
         g_midiInputOptions = MidiInputOptions{false, true, kMidiConnectAll};
         auto pMade = std::make_shared<std::atomic<int>>(0);
-        OfflineDeviceOptions options;
-        options.bClocked = false;
-        const SoundDeviceFactory offline =
-            MakeOfflineDeviceFactory(std::make_shared<COfflineOutput>(options));
+        const SoundDeviceFactory offline = OnDemandOfflineFactory();
         const ProgramRun run = RunProgram(
             [&](CDigitalSettingDialog& dialog)
             {

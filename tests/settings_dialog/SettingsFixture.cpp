@@ -78,14 +78,18 @@ void SettingsTest::Click(const CDigitalSettingDialog& dialog, int nId)
     QTest::mouseClick(pButton, Qt::LeftButton);
 }
 
+SoundDeviceFactory SettingsTest::OnDemandOfflineFactory()
+{
+    OfflineDeviceOptions options;
+    options.bClocked = false;
+    return MakeOfflineDeviceFactory(std::make_shared<COfflineOutput>(options));
+}
+
 SettingsTest::ProgramRun SettingsTest::RunProgram(const std::function<void(CDigitalSettingDialog&)>& inDialog,
                                                   const std::function<void(CFrameDialog&)>& afterDialog,
                                                   SoundDeviceFactory deviceFactory)
 {
-    OfflineDeviceOptions options;
-    options.bClocked = false;
-    CVelmoraApp app(deviceFactory ? std::move(deviceFactory)
-                                  : MakeOfflineDeviceFactory(std::make_shared<COfflineOutput>(options)));
+    CVelmoraApp app(deviceFactory ? std::move(deviceFactory) : OnDemandOfflineFactory());
     ProgramRun run;
     QTimer guard;
     guard.setSingleShot(true);

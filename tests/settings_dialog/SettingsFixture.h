@@ -52,6 +52,9 @@ protected:
         bool m_bWindowOpenAfterDialog = false;
         int m_bDeleteSettings = 0; // the application's flag when the program ended
     };
+    // An offline device pulled only on demand (no clock), as the program runs it in these tests.
+    static SoundDeviceFactory OnDemandOfflineFactory();
+
     // Runs the whole program on an offline device: once the main window shows, the user clicks
     // Setting... and inDialog plays the user's part in the settings dialog, which it must close. When
     // the main window is still open afterwards, afterDialog (if given) runs with it and the window is
